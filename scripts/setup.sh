@@ -1,0 +1,35 @@
+#!/bin/sh
+# Installs what the build needs from Debian's packages (as root), or prints
+# the one apt-get line to run, then configures and builds the game.
+set -e
+cd "$(dirname "$0")/.."
+
+PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
+libsdl2-image-dev libfontconfig-dev fonts-dejavu-core libgtest-dev libbenchmark-dev \
+espeak-ng lame clang-14 libclang-rt-14-dev"
+
+missing=""
+for p in $PACKAGES; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  case "$status" in
+    *"install ok installed"*) ;;
+    *) missing="$missing $p" ;;
+  esac
+done
+
+if [ -n "$missing" ]; then
+  if [ "$(id -u)" = "0" ]; then
+    echo "Installing:$missing"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    # shellcheck disable=SC2086
+    apt-get install -y -qq --no-install-recommends $missing
+  else
+    echo "Some packages are missing. Run this once, then try again:"
+    echo "  sudo apt-get install -y$missing"
+    exit 1
+  fi
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)"

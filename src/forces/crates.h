@@ -1,0 +1,16 @@
+// Parachuted supply crates and what picking one up gives.
+#pragma once
+
+#include <cstdint>
+
+struct CrateRec {
+  bool Active = false;
+  int16_t Kind = 0;  // 0 mystery, 1 ammunition, 2 fuel
+  int16_t X = 0;
+  int16_t Y = 0;
+};
+
+inline CrateRec Crates[16];
+
+void SpawnCrate();
+void UpdateCrates();

@@ -1,0 +1,39 @@
+// The display: a 640 x 480 back buffer shown full screen (or in a window, or
+// offscreen under the harness), and the two calls that bracket every frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline int32_t DisplayMode = 0;   // 1 = full screen, the only mode the game passes
+inline int16_t ScreenWidth = 640;
+inline int16_t ScreenHeight = 480;
+
+// How the 640 x 480 picture reaches the player; fixed before Initalize_D3D.
+struct DisplayOptions {
+  bool Headless = false;      // offscreen picture, no window
+  bool Windowed = false;      // a window instead of the desktop's full screen
+  int Scale = 0;              // window size as a multiple of 640 x 480 (0 = fit)
+  bool IntegerScale = false;  // scale the picture only by whole multiples
+};
+void SetDisplayOptions(const DisplayOptions& options);
+
+void Initalize_D3D(int32_t displayMode, int16_t width, int16_t height, int32_t backBufferCount);
+void PrepareFrame();
+void RenderFrame();
+void RestoreDevice();
+void ClearBackBuffer();
+void ShutdownFramework();
+void ReleaseD3D();
+
+// True between Initalize_D3D and ReleaseD3D. Every drawing call is a safe
+// no-op while it is False, so game modules can be run without a display.
+bool DisplayReady();
+
+// Harness: the last presented picture, as shown (fades included), saved as
+// a 640 x 480 PNG. False when there is nothing to save or the write failed.
+bool SavePresentedFrame(const std::string& path);
+
+// Called by RenderFrame right after HandleKeys; the shell uses it to know
+// that a pass was presented (screenshots, the virtual clock).
+void SetFramePresentedHook(void (*hook)());

@@ -1,0 +1,4 @@
+// The display device's capability report.
+#include "graphics/driverinfo.h"
+
+void WriteVideoDriverInfo() {}

@@ -1,0 +1,18 @@
+// Fonts made once from system faces, and text drawn with them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "graphics/textures.h"
+
+// A font handle; the glyphs live in the render device's atlas.
+struct FontObject;
+using Font = FontObject*;
+
+inline Font FontConsole = nullptr;
+
+Font CreateFont(const std::string& name, int16_t size, bool bold, bool italic, bool underline, bool strikethrough);
+void DrawText(Font font, const std::string& text, int16_t x, int16_t y, PackedColor color);
+// The face and size a font was asked for ("Terminal 9"); "" for no font.
+std::string FontLabel(Font font);

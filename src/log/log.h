@@ -1,0 +1,43 @@
+// The message path (console history and "debug.txt") and the fatal error path.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// The program folder with a trailing separator; every file lives in it.
+inline std::string AppFolder;
+
+// Console history: 61 lines, 60 the newest position (always left empty).
+inline std::string ConsoleLines[61];
+
+// An error raised by a routine of the game: the number, description and
+// source that ReportError writes into the log.
+struct GameError : std::runtime_error {
+  GameError(int32_t number, const std::string& description, const std::string& source = "Skyrattler")
+      : std::runtime_error(description), Number(number), Source(source) {}
+  int32_t Number;
+  std::string Source;
+};
+
+// Numbers for errors that are not display errors (the usual runtime codes).
+constexpr int32_t kErrFileNotFound = 53;
+constexpr int32_t kErrPathFileAccess = 75;
+constexpr int32_t kErrDivisionByZero = 11;
+constexpr int32_t kErrTypeMismatch = 13;
+constexpr int32_t kErrInvalidProcedureCall = 5;
+constexpr int32_t kErrObjectNotSet = 91;
+
+void PrepareFramework();
+void WriteConsole(const std::string& text, int16_t lineCount);
+void WriteLog(const std::string& text, int16_t lineCount);
+std::string D3DErrorText(int32_t code);
+
+// Call only while handling an exception (inside a catch block): writes the
+// three-line error block, releases the framework and ends the program.
+[[noreturn]] void ReportError(const std::string& tag);
+
+// The text lines of the log header written by PrepareFramework.
+inline constexpr const char* kVersionText = "1.0";
+inline constexpr const char* kMakerCredit = "A Tinroof Hangar production - programming, art and sound by the Skyrattler crew";
+inline constexpr const char* kMakerWebsite = "www.tinroofhangar.example";

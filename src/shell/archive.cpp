@@ -1,0 +1,167 @@
+// The resource archives: unpacking "graphics.qpk" and "sound.qpk" into the
+// program folder at start-up, and deleting the unpacked files once loaded.
+#include "shell/archive.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "platform/events.h"
+#include "platform/system.h"
+
+namespace {
+
+constexpr const char* kDecodeText = "Unable to decode binary file.";
+
+// Any reason to stop with the decode message; thrown inside ExtractBRF only.
+struct DecodeFailure {};
+
+// The game runs on systems whose separator is '/', but callers may still
+// build paths the old way with '\'.
+std::string WithForwardSlashes(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+std::string NormalPath(const std::string& path) {
+  return std::filesystem::path(path).lexically_normal().string();
+}
+
+int32_t LittleInt32(const unsigned char* bytes) {
+  uint32_t v = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+  return static_cast<int32_t>(v);
+}
+
+ArchiveHeader ParseHeader(const unsigned char* bytes) {
+  ArchiveHeader header;
+  header.MemberCount = static_cast<int16_t>(uint16_t(bytes[0]) | uint16_t(bytes[1]) << 8);
+  header.TotalLength = LittleInt32(bytes + 2);
+  header.Key = LittleInt32(bytes + 6);
+  return header;
+}
+
+ArchiveEntry ParseEntry(const unsigned char* bytes) {
+  ArchiveEntry entry;
+  entry.Length = LittleInt32(bytes);
+  entry.Position = LittleInt32(bytes + 4);
+  std::memcpy(entry.Name, bytes + 8, sizeof(entry.Name));
+  return entry;
+}
+
+// The name ends at the first zero byte (or fills all 64 bytes); trailing
+// spaces are padding.
+std::string EntryName(const ArchiveEntry& entry) {
+  std::string name(entry.Name, strnlen(entry.Name, sizeof(entry.Name)));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+void ReadExactly(std::ifstream& in, int64_t offset, char* into, std::streamsize count) {
+  in.seekg(offset);
+  in.read(into, count);
+  if (!in || in.gcount() != count) throw DecodeFailure{};
+}
+
+// A link of that name in the folder is replaced by the member itself, so the
+// member's bytes never land wherever the link points.
+void WriteMember(std::ifstream& in, const ArchiveEntry& entry, const std::string& path) {
+  std::error_code ec;
+  auto status = std::filesystem::symlink_status(path, ec);
+  if (std::filesystem::is_symlink(status)) std::filesystem::remove(path, ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw DecodeFailure{};
+  char buffer[65536];
+  int64_t offset = int64_t(entry.Position) - 1;
+  int64_t left = entry.Length;
+  while (left > 0) {
+    auto chunk = static_cast<std::streamsize>(std::min<int64_t>(left, sizeof(buffer)));
+    ReadExactly(in, offset, buffer, chunk);
+    out.write(buffer, chunk);
+    if (!out) break;
+    offset += chunk;
+    left -= chunk;
+  }
+  out.close();
+  if (left > 0 || !out) {
+    std::filesystem::remove(path, ec);
+    throw DecodeFailure{};
+  }
+  std::string normal = NormalPath(path);
+  if (std::find(ExtractedFiles.begin(), ExtractedFiles.end(), normal) == ExtractedFiles.end())
+    ExtractedFiles.push_back(normal);
+}
+
+void ExtractMembers(std::ifstream& in, int64_t fileLength, int16_t count, const std::string& folder) {
+  int64_t tableEnd = int64_t(sizeof(ArchiveHeader)) + int64_t(sizeof(ArchiveEntry)) * count;
+  if (tableEnd > fileLength) throw DecodeFailure{};
+  std::vector<unsigned char> table(static_cast<size_t>(tableEnd - int64_t(sizeof(ArchiveHeader))));
+  ReadExactly(in, sizeof(ArchiveHeader), reinterpret_cast<char*>(table.data()), std::streamsize(table.size()));
+  for (int16_t i = 0; i < count; ++i) {
+    ArchiveEntry entry = ParseEntry(table.data() + sizeof(ArchiveEntry) * size_t(i));
+    if (entry.Length <= 0 || entry.Position < 1) throw DecodeFailure{};
+    if (int64_t(entry.Position) - 1 + entry.Length > fileLength) throw DecodeFailure{};
+    std::string name = EntryName(entry);
+    if (!IsSafeMemberName(name)) throw DecodeFailure{};
+    WriteMember(in, entry, folder + name);
+  }
+}
+
+void ExtractChecked(const std::string& archivePath, const std::string& folder, int32_t key) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(archivePath, ec)) throw DecodeFailure{};
+  std::ifstream in(archivePath, std::ios::binary);
+  if (!in) throw DecodeFailure{};
+  in.seekg(0, std::ios::end);
+  int64_t fileLength = in.tellg();
+  if (fileLength < 0) throw DecodeFailure{};
+  unsigned char headerBytes[sizeof(ArchiveHeader)] = {};
+  if (fileLength >= int64_t(sizeof(headerBytes)))
+    ReadExactly(in, 0, reinterpret_cast<char*>(headerBytes), sizeof(headerBytes));
+  ArchiveHeader header = ParseHeader(headerBytes);
+  if (fileLength < int64_t(sizeof(headerBytes)) || fileLength != header.TotalLength) {
+    MessageBox(std::string("This is not a valid file format.") + char(13) + "The file will not be extracted.",
+               "Invalid File Format", MessageIcon::Critical);
+    return;
+  }
+  if (key != header.Key) {
+    MessageBox("The file's key does not match the key provided by the program.", "Invalid Key...",
+               MessageIcon::Critical);
+    return;
+  }
+  if (header.MemberCount <= 0) throw DecodeFailure{};
+  ExtractMembers(in, fileLength, header.MemberCount, folder);
+}
+
+}  // namespace
+
+void ExtractBRF(std::string archivePath, std::string targetFolder, int32_t key) {
+  targetFolder = WithForwardSlashes(targetFolder);
+  if (targetFolder.empty() || targetFolder.back() != '/') targetFolder += '/';
+  try {
+    ExtractChecked(WithForwardSlashes(archivePath), targetFolder, key);
+  } catch (...) {
+    MessageBox(kDecodeText, "Error", MessageIcon::Critical);
+  }
+}
+
+void DeleteExtractedFiles(int16_t mode) {
+  static const std::vector<std::string> kAfterLoading = {"*.bmp", "*.wav", "*.ico", "*.png"};
+  static const std::vector<std::string> kAtExit = {"*.mp3"};
+  const std::vector<std::string>* patterns = mode == 1 ? &kAfterLoading : mode == 2 ? &kAtExit : nullptr;
+  if (patterns == nullptr) return;
+  std::string folder = ProgramFolder();
+  for (const std::string& pattern : *patterns) {
+    for (const std::string& name : ListFiles(folder, pattern)) {
+      // Files of these types that the player keeps in the folder are not ours
+      // to delete: only what this run unpacked goes.
+      auto ours = std::find(ExtractedFiles.begin(), ExtractedFiles.end(), NormalPath(folder + name));
+      if (ours == ExtractedFiles.end()) continue;
+      DeleteFile(*ours);
+      ExtractedFiles.erase(ours);
+      ProcessWindowEvents();
+    }
+  }
+}

@@ -1,0 +1,20 @@
+// The menus between games and the about screen.
+#pragma once
+
+#include <cstdint>
+
+inline bool InOptionsMenu = false;
+inline bool InStyleMenu = false;
+inline bool InPackMenu = false;
+inline int16_t MenuCursor = 0;
+inline bool MenuMusicStarted = false;
+inline bool AboutPictureAlt = false;
+
+void RunFrontEnd();
+void RunAboutScreen();
+
+// Key bindings of the front end (Screen 0) and the about screen (Screen 3).
+void FrontEndUp();
+void FrontEndDown();
+void FrontEndEnter();
+void AboutEnter();

@@ -1,0 +1,180 @@
+// The command line: display options for the player, and the harness that
+// runs the game headless on a virtual clock with scripted keys.
+#include "shell/options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "input/keyboard.h"
+
+namespace {
+
+struct KeyName {
+  const char* Name;
+  uint8_t Code;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"ESCAPE", DIK_ESCAPE}, {"RETURN", DIK_RETURN}, {"SPACE", DIK_SPACE}, {"BACK", DIK_BACK},
+    {"UP", DIK_UP}, {"DOWN", DIK_DOWN}, {"LEFT", DIK_LEFT}, {"RIGHT", DIK_RIGHT},
+    {"F2", DIK_F2}, {"F3", DIK_F3}, {"PAUSE", DIK_PAUSE}, {"GRAVE", DIK_GRAVE},
+    {"LSHIFT", DIK_LSHIFT}, {"RSHIFT", DIK_RSHIFT}, {"CAPITAL", DIK_CAPITAL},
+    {"A", DIK_A}, {"B", DIK_B}, {"C", DIK_C}, {"D", DIK_D}, {"E", DIK_E}, {"F", DIK_F},
+    {"G", DIK_G}, {"H", DIK_H}, {"I", DIK_I}, {"J", DIK_J}, {"K", DIK_K}, {"L", DIK_L},
+    {"M", DIK_M}, {"N", DIK_N}, {"O", DIK_O}, {"P", DIK_P}, {"Q", DIK_Q}, {"R", DIK_R},
+    {"S", DIK_S}, {"T", DIK_T}, {"U", DIK_U}, {"V", DIK_V}, {"W", DIK_W}, {"X", DIK_X},
+    {"Y", DIK_Y}, {"Z", DIK_Z}, {"0", DIK_0}, {"1", DIK_1}, {"2", DIK_2}, {"3", DIK_3},
+    {"4", DIK_4}, {"5", DIK_5}, {"6", DIK_6}, {"7", DIK_7}, {"8", DIK_8}, {"9", DIK_9},
+};
+
+constexpr const char* kUsage =
+    "Usage: skyrattler [options]\n"
+    "  --windowed               play in a window instead of full screen\n"
+    "  --scale N                window size N times 640 x 480 (1 to 8)\n"
+    "  --integer-scale          scale the picture by whole multiples only\n"
+    "  --data-dir DIR           folder for the archives, high scores and log\n"
+    "  --headless               no window and no sound; draw offscreen\n"
+    "  --virtual-clock MS       clock starts at 0 and advances MS per frame\n"
+    "  --seed N                 seed of the random source\n"
+    "  --keys FILE              scripted keyboard: lines 'PASS KEY down|up'\n"
+    "  --record FILE            write this session's keyboard as a --keys script\n"
+    "  --frames N               quit after main-loop pass N\n"
+    "  --screenshot N:FILE.png  save the picture of pass N (repeatable)\n"
+    "  --dump-state FILE.json   write the game state at the end of the run\n"
+    "  --help                   show this help\n"
+    "  --version                show the version\n";
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseKeyCode(const std::string& text, uint8_t& code) {
+  std::string upper = text;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  for (const KeyName& key : kKeyNames)
+    if (upper == key.Name) {
+      code = key.Code;
+      return true;
+    }
+  if (upper.size() > 2 && upper[0] == '0' && upper[1] == 'X') {
+    unsigned value = 0;
+    const char* begin = text.data() + 2;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, value, 16);
+    if (ec != std::errc() || ptr != end || value == 0 || value > 255) return false;
+    code = static_cast<uint8_t>(value);
+    return true;
+  }
+  return false;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream out;
+  out << in.rdbuf();
+  text = out.str();
+  return true;
+}
+
+}  // namespace
+
+bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>& keys, std::string& error) {
+  std::istringstream lines(text);
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(lines, line)) {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t hash = line.find('#');
+    std::string content = hash == std::string::npos ? line : line.substr(0, hash);
+    std::istringstream words(content);
+    std::string pass, key, state, extra;
+    if (!(words >> pass)) continue;
+    KeyEvent event{};
+    bool ok = (words >> key >> state) && !(words >> extra) && ParseNumber(pass, event.Pass) &&
+              event.Pass >= 1 && ParseKeyCode(key, event.Code) && (state == "down" || state == "up");
+    if (!ok) {
+      error = "bad key script line " + std::to_string(lineNumber) + ": '" + line +
+              "' (expected 'PASS KEY down|up')";
+      return false;
+    }
+    event.Down = state == "down";
+    keys.push_back(event);
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const KeyEvent& a, const KeyEvent& b) { return a.Pass < b.Pass; });
+  return true;
+}
+
+bool ParseOptions(int argc, char** argv, LaunchOptions& options, std::string& error, std::string& info) {
+  auto value = [&](int& i, const std::string& name, std::string& out) {
+    if (i + 1 >= argc) {
+      error = "option " + name + " needs a value";
+      return false;
+    }
+    out = argv[++i];
+    return true;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i], text;
+    if (arg == "--help" || arg == "-h") {
+      info = kUsage;
+      return true;
+    } else if (arg == "--version") {
+      info = "1.0\n";
+      return true;
+    } else if (arg == "--headless") {
+      options.Headless = true;
+    } else if (arg == "--windowed") {
+      options.Windowed = true;
+    } else if (arg == "--integer-scale") {
+      options.IntegerScale = true;
+    } else if (arg == "--data-dir") {
+      if (!value(i, arg, options.DataDir)) return false;
+      if (options.DataDir.empty()) return error = "option --data-dir needs a folder", false;
+    } else if (arg == "--scale") {
+      if (!value(i, arg, text)) return false;
+      if (!ParseNumber(text, options.Scale) || options.Scale < 1 || options.Scale > 8)
+        return error = "option --scale needs a whole number from 1 to 8, not '" + text + "'", false;
+    } else if (arg == "--virtual-clock") {
+      if (!value(i, arg, text)) return false;
+      if (!ParseNumber(text, options.VirtualClockStep) || options.VirtualClockStep < 1 || options.VirtualClockStep > 10000)
+        return error = "option --virtual-clock needs milliseconds from 1 to 10000, not '" + text + "'", false;
+    } else if (arg == "--seed") {
+      if (!value(i, arg, text)) return false;
+      if (!ParseNumber(text, options.Seed)) return error = "option --seed needs a whole number, not '" + text + "'", false;
+      options.HasSeed = true;
+    } else if (arg == "--keys") {
+      if (!value(i, arg, options.KeysFile)) return false;
+      std::string script;
+      if (!ReadWholeFile(options.KeysFile, script)) return error = "cannot read key script '" + options.KeysFile + "'", false;
+      if (!ParseKeyScript(script, options.Keys, error)) return error = options.KeysFile + ": " + error, false;
+    } else if (arg == "--record") {
+      if (!value(i, arg, options.RecordFile)) return false;
+    } else if (arg == "--frames") {
+      if (!value(i, arg, text)) return false;
+      if (!ParseNumber(text, options.Frames) || options.Frames < 1)
+        return error = "option --frames needs a whole number above 0, not '" + text + "'", false;
+    } else if (arg == "--screenshot") {
+      if (!value(i, arg, text)) return false;
+      size_t colon = text.find(':');
+      Screenshot shot{};
+      if (colon == std::string::npos || !ParseNumber(text.substr(0, colon), shot.Pass) || shot.Pass < 1 ||
+          colon + 1 >= text.size())
+        return error = "option --screenshot needs PASS:FILE.png, not '" + text + "'", false;
+      shot.File = text.substr(colon + 1);
+      options.Screenshots.push_back(shot);
+    } else if (arg == "--dump-state") {
+      if (!value(i, arg, options.DumpState)) return false;
+    } else {
+      error = "unknown option '" + arg + "' (try --help)";
+      return false;
+    }
+  }
+  return true;
+}

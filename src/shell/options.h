@@ -1,0 +1,42 @@
+// The command line: the player's display options and the test harness.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Screenshot {
+  int32_t Pass;
+  std::string File;
+};
+
+struct KeyEvent {
+  int32_t Pass;
+  uint8_t Code;
+  bool Down;
+};
+
+struct LaunchOptions {
+  std::string DataDir;
+  bool Headless = false;
+  bool Windowed = false;
+  int Scale = 0;
+  bool IntegerScale = false;
+  uint32_t VirtualClockStep = 0;
+  bool HasSeed = false;
+  uint64_t Seed = 0;
+  std::string KeysFile;
+  std::vector<KeyEvent> Keys;  // sorted by pass, in file order within a pass
+  int32_t Frames = 0;          // 0: run until quit
+  std::vector<Screenshot> Screenshots;
+  std::string DumpState;
+  std::string RecordFile;
+};
+
+inline LaunchOptions Options;
+
+// Parses argv into Options. On a bad option returns false with a one-line
+// message in error; "--help" and "--version" set the text to print in info.
+bool ParseOptions(int argc, char** argv, LaunchOptions& options, std::string& error, std::string& info);
+// Reads a key script; false with the offending line in error.
+bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>& keys, std::string& error);

@@ -1,0 +1,234 @@
+// Start-up in its fixed order, the logo, one main-loop pass per displayed
+// frame over the four screens, and the tidy shut-down.
+#include "shell/shell.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "graphics/display.h"
+#include "graphics/gamma.h"
+#include "graphics/textures.h"
+#include "input/keyboard.h"
+#include "log/log.h"
+#include "platform/events.h"
+#include "platform/random.h"
+#include "platform/system.h"
+#include "shell/archive.h"
+#include "shell/classicflow.h"
+#include "shell/frontend.h"
+#include "shell/highscore.h"
+#include "shell/modern.h"
+#include "shell/options.h"
+#include "shell/state.h"
+#include "shell/statedump.h"
+#include "sound/music.h"
+#include "sound/sound.h"
+#include "world/missions.h"
+
+namespace {
+
+size_t nextScriptedKey = 0;
+std::ofstream recording;
+uint8_t recordedKeys[256] = {};
+
+void OnWindowClose() { QuitRequested = true; }
+
+// A long start-up pause that keeps the window answering (a close request is
+// remembered and takes effect after the first pass of the main loop).
+void PauseWithEvents(uint32_t milliseconds) {
+  while (milliseconds > 0) {
+    uint32_t step = milliseconds < 50 ? milliseconds : 50;
+    Sleep(step);
+    ProcessWindowEvents();
+    milliseconds -= step;
+  }
+}
+
+void ApplyScriptedKeys() {
+  while (nextScriptedKey < Options.Keys.size() && Options.Keys[nextScriptedKey].Pass <= PassNumber) {
+    const KeyEvent& event = Options.Keys[nextScriptedKey++];
+    if (event.Pass == PassNumber) DeviceKeys[event.Code] = event.Down ? 128 : 0;
+  }
+}
+
+// The recording is the key script that replays this session: every change
+// of the keyboard, stamped with the pass whose key handling first sees it.
+void RecordKeys() {
+  if (!recording.is_open()) return;
+  for (int code = 1; code < 256; ++code) {
+    if ((DeviceKeys[code] == 128) == (recordedKeys[code] == 128)) continue;
+    recordedKeys[code] = DeviceKeys[code];
+    char line[48];
+    std::snprintf(line, sizeof line, "%d 0x%02X %s\n", PassNumber, code, DeviceKeys[code] == 128 ? "down" : "up");
+    recording << line;
+  }
+  recording.flush();
+}
+
+void OnFramePresented() {
+  if (PassNumber == 0) return;
+  for (const Screenshot& shot : Options.Screenshots)
+    if (shot.Pass == PassNumber && !SavePresentedFrame(shot.File))
+      std::fprintf(stderr, "skyrattler: could not save screenshot '%s'\n", shot.File.c_str());
+}
+
+void CreateGameFonts() {
+  FontTerminal9 = CreateFont("Terminal", 9, false, false, false, false);
+  FontTerminal32 = CreateFont("Terminal", 32, false, false, false, false);
+  FontArialBlack32 = CreateFont("Arial Black", 32, false, false, false, false);
+  FontArialBlack12 = CreateFont("Arial Black", 12, false, false, false, false);
+  FontArialBlack28 = CreateFont("Arial Black", 28, false, false, false, false);
+  FontArialBlack8 = CreateFont("Arial Black", 8, false, false, false, false);
+  FontVerdana8 = CreateFont("Verdana", 8, false, false, false, false);
+}
+
+void ShowLogo() {
+  PrepareFrame();
+  DrawSprite(276, 196, 88, 88, "logo", 0, 0, true, 1, 0, 1, 1, 1);
+  DrawText(FontVerdana8, kLogoCaption, 291, 286, ColorWhite);
+  RenderFrame();
+
+  LoadMP3(AppFolder + "logo.mp3");
+  PlayMP3();
+  PauseWithEvents(4000);
+  StopMP3();
+
+  float red = 1, green = 1, blue = 1;
+  FadeOut(50, red, green, blue);
+  PrepareFrame();
+  DrawGradientRect(0, 0, 640, 480, 0, 0, 0, 1);
+  RenderFrame();
+  float inRed = 1, inGreen = 1, inBlue = 1;
+  FadeIn(1, inRed, inGreen, inBlue);
+}
+
+bool SetUpLaunch(int argc, char** argv, int& exitCode) {
+  std::string error, info;
+  if (!ParseOptions(argc, argv, Options, error, info)) {
+    std::fprintf(stderr, "skyrattler: %s\n", error.c_str());
+    exitCode = 2;
+    return false;
+  }
+  if (!info.empty()) {
+    std::fputs(info.c_str(), stdout);
+    exitCode = 0;
+    return false;
+  }
+  std::error_code ec;
+  if (!Options.DataDir.empty() && !std::filesystem::is_directory(Options.DataDir, ec)) {
+    std::fprintf(stderr, "skyrattler: data folder '%s' does not exist\n", Options.DataDir.c_str());
+    exitCode = 2;
+    return false;
+  }
+  if (!Options.RecordFile.empty()) {
+    recording.open(Options.RecordFile, std::ios::trunc);
+    if (!recording) {
+      std::fprintf(stderr, "skyrattler: cannot write recording '%s'\n", Options.RecordFile.c_str());
+      exitCode = 2;
+      return false;
+    }
+    recording << "# Skyrattler DX key recording: replay with --keys FILE and the same --seed and --virtual-clock\n";
+  }
+  ConfigureSystem(Options.DataDir, Options.VirtualClockStep, Options.Headless);
+  if (Options.HasSeed) SetRandomSeed(Options.Seed);
+  SetDisplayOptions({Options.Headless, Options.Windowed, Options.Scale, Options.IntegerScale});
+  SetSilentAudio(Options.Headless);
+  SetWindowCloseHandler(OnWindowClose);
+  SetFramePresentedHook(OnFramePresented);
+  return true;
+}
+
+}  // namespace
+
+void StartUp() {
+  AudioAvailable = true;
+  SoundEnabled = true;
+  VoiceEnabled = true;
+  Difficulty = 1;
+
+  std::string folder = ProgramFolder();
+  ExtractBRF(folder + "graphics.qpk", folder, ArchiveKey);
+  ExtractBRF(folder + "sound.qpk", folder, ArchiveKey);
+
+  PrepareFramework();
+  Initalize_D3D(1, 640, 480, 1);
+  InitDirectSound();
+  InitDirectInput();
+  QuitRequested = false;
+
+  LoadGraphics();
+  LoadSounds();
+  LoadMissionPacks();
+  LoadHighScores();
+  CreateGameFonts();
+
+  PrepareFrame();
+  RenderFrame();
+  DeleteExtractedFiles(1);
+
+  Gravity = 0.5;
+  MessageAlpha = 0;
+  MessageRising = false;
+
+  ShowCursor(false);
+  PauseWithEvents(1000);
+  ShowLogo();
+}
+
+void RunCurrentScreen() {
+  switch (Screen) {
+    case ScreenFrontEnd: RunFrontEnd(); break;
+    case ScreenClassic: RunClassicMode(); break;
+    case ScreenModern: RunModernGame(); break;
+    case ScreenAbout: RunAboutScreen(); break;
+    default: break;
+  }
+}
+
+void RunMainLoopPass() {
+  ++PassNumber;
+  ApplyScriptedKeys();
+  RecordKeys();
+
+  PrepareFrame();
+  AnimTick = static_cast<int32_t>(GetTickCount());
+  FlashTick = static_cast<int32_t>(GetTickCount());
+  ClockTick = static_cast<int32_t>(GetTickCount());
+  if (Fuel < 0) Fuel = 0;
+  if (Ammo < 0) Ammo = 0;
+  RunCurrentScreen();
+  FrameToggle = !FrameToggle;
+  RenderFrame();
+  if (Options.Frames > 0 && PassNumber >= Options.Frames) QuitRequested = true;
+}
+
+void RunMainLoop() {
+  do {
+    RunMainLoopPass();
+  } while (!QuitRequested);
+}
+
+void ShutDown() {
+  SaveHighScores();
+  ShowCursor(true);
+  DeleteExtractedFiles(2);
+  if (FileExists(AppFolder + "debug.txt")) DeleteFile(AppFolder + "debug.txt");
+  ShutdownFramework();
+}
+
+int RunProgram(int argc, char** argv) {
+  int exitCode = 0;
+  if (!SetUpLaunch(argc, argv, exitCode)) return exitCode;
+  StartUp();
+  RunMainLoop();
+  if (!Options.DumpState.empty()) {
+    std::ofstream dump(Options.DumpState, std::ios::binary | std::ios::trunc);
+    dump << DumpGameState();
+    if (!dump) std::fprintf(stderr, "skyrattler: could not write state dump '%s'\n", Options.DumpState.c_str());
+  }
+  if (recording.is_open()) recording.close();
+  ShutDown();
+  return 0;
+}

@@ -1,0 +1,57 @@
+// The shell's and the game-wide variables in the state dump.
+#include "shell/statedump.h"
+
+#include "graphics/display.h"
+#include "log/log.h"
+#include "shell/highscore.h"
+#include "shell/shell.h"
+#include "shell/state.h"
+#include "sound/sound.h"
+
+void DumpShellState(StateJson& json) {
+  json.Number("Screen", Screen);
+  json.Bool("QuitRequested", QuitRequested);
+  json.Bool("FrameToggle", FrameToggle);
+  json.Number("PassNumber", PassNumber);
+  json.Number("AnimTick", AnimTick);
+  json.Number("FlashTick", FlashTick);
+  json.Number("ClockTick", ClockTick);
+  json.Number("LastAnimTick", LastAnimTick);
+  json.Number("LastFlashTick", LastFlashTick);
+  json.Number("LastClockTick", LastClockTick);
+  json.Number("LoopIndex", LoopIndex);
+  json.Number("ScreenWidth", ScreenWidth);
+  json.Number("ScreenHeight", ScreenHeight);
+
+  json.Number("Difficulty", Difficulty);
+  json.Bool("SoundEnabled", SoundEnabled);
+  json.Bool("VoiceEnabled", VoiceEnabled);
+  json.Bool("AudioAvailable", AudioAvailable);
+  json.Number("Score", Score);
+  json.Number("SoldiersMissed", SoldiersMissed);
+  json.Number("Ammo", Ammo);
+  json.Number("MaxAmmo", MaxAmmo);
+  json.Number("Fuel", Fuel);
+  json.Number("MaxFuel", MaxFuel);
+  json.Number("SoldiersKilled", SoldiersKilled);
+  json.Number("TanksKilled", TanksKilled);
+  json.Number("CratesCaught", CratesCaught);
+  json.Number("BombsDropped", BombsDropped);
+  json.Number("BombsOnTarget", BombsOnTarget);
+  json.Number("GameStyle", GameStyle);
+  json.Bool("Paused", Paused);
+  json.Bool("GameOver", GameOver);
+  json.Bool("GetReadySoundPlayed", GetReadySoundPlayed);
+  json.Number("Gravity", Gravity);
+  json.Bool("CheatsUnlocked", CheatsUnlocked);
+  json.Bool("CheatInvulnerable", CheatInvulnerable);
+  json.Bool("CheatBounce", CheatBounce);
+  json.Bool("CheatClassicPhysics", CheatClassicPhysics);
+  json.Bool("CheatUpgradeCratesOnly", CheatUpgradeCratesOnly);
+  json.Number("NewScoreRank", NewScoreRank);
+  json.Bool("EnteringName", EnteringName);
+
+  json.BeginArray("ConsoleLines");
+  for (const std::string& line : ConsoleLines) json.TextValue(line);
+  json.EndArray();
+}

@@ -1,0 +1,44 @@
+// The game-wide state every game module reads and writes directly, and the
+// set-up of a new game.
+#pragma once
+
+#include <cstdint>
+
+// Options.
+inline bool SoundEnabled = true;
+inline bool VoiceEnabled = true;
+inline int16_t Difficulty = 1;  // 1 Simple, 2 Challenging, 3 Insane
+
+// Modern-game resources and counters.
+inline int32_t Score = 0;
+inline int16_t SoldiersMissed = 0;
+inline int16_t Ammo = 0;
+inline int16_t MaxAmmo = 0;
+inline int16_t Fuel = 0;
+inline int16_t MaxFuel = 0;
+inline int16_t SoldiersKilled = 0;
+inline int16_t TanksKilled = 0;
+inline int16_t CratesCaught = 0;
+inline int16_t BombsDropped = 0;
+inline int16_t BombsOnTarget = 0;
+
+// Game flow flags.
+inline int16_t GameStyle = 0;
+inline bool Paused = false;
+inline bool GameOver = false;
+inline bool GetReadySoundPlayed = false;
+
+// Cheat flags: changed only by the console, kept across games.
+inline bool CheatsUnlocked = false;
+inline bool CheatInvulnerable = false;
+inline bool CheatBounce = false;
+inline bool CheatClassicPhysics = false;
+inline bool CheatUpgradeCratesOnly = false;
+
+// The one downward acceleration, pixels per frame per frame.
+inline double Gravity = 0.5;
+
+void NewGame();
+
+// The pause keys P, F3 and Pause, in the modern and the classic game alike.
+void TogglePause();

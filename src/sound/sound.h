@@ -1,0 +1,39 @@
+// The fifteen sound slots: loaded once, played whole, gated by the options.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline bool AudioAvailable = true;
+
+// Harness: no audio device is opened at all (AudioAvailable becomes False).
+void SetSilentAudio(bool silent);
+
+void InitDirectSound();
+void LoadSounds();
+void LoadSoundSlot(int16_t slot, const std::string& fileName);
+void PlaySound(int16_t slot);
+void StopSound(int16_t slot);
+void ReleaseSound();
+
+// Test aid: the number of times each slot was started by PlaySound
+// (counted after the option and device checks), and whether it is playing.
+int32_t SoundStartCount(int16_t slot);
+bool SoundIsPlaying(int16_t slot);
+
+// The mixer device behind the slots (sound/audio_device.cpp), the only code
+// that talks to the audio library. Slot n plays on mixer channel n, so every
+// slot keeps its own position and several sound at once.
+// Starts the audio driver; false when the system has none that works.
+bool StartAudioDriver(std::string& deviceName);
+// Opens the output device of the started driver; false when it cannot.
+bool OpenAudioDevice();
+void CloseAudioDevice();
+bool AudioDeviceOpen();
+// Decodes a wave file into the slot's memory; false when it cannot be read.
+bool DeviceLoadWave(int16_t slot, const std::string& path);
+void DeviceFreeWave(int16_t slot);
+bool DeviceWaveLoaded(int16_t slot);
+void DevicePlaySlot(int16_t slot);
+void DeviceStopSlot(int16_t slot);
+bool DeviceSlotPlaying(int16_t slot);

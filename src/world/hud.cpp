@@ -1,0 +1,125 @@
+// The head-up display over the modern game: the band with missed-soldier
+// stars, score, ammunition and fuel gauges, minimap and level name, and the
+// blinking take-off and pause messages.
+#include "world/hud.h"
+
+#include <string>
+
+#include "forces/crates.h"
+#include "forces/soldiers.h"
+#include "forces/tanks.h"
+#include "graphics/fonts.h"
+#include "graphics/textures.h"
+#include "shell/conventions.h"
+#include "shell/shell.h"
+#include "shell/state.h"
+#include "sound/sound.h"
+#include "world/chopper.h"
+#include "world/level.h"
+
+namespace {
+
+constexpr int16_t kTitleTune = 15;
+constexpr int16_t kGetReadyVoice = 9;
+constexpr int32_t kGaugeWidth = 175;
+
+void BandText(const std::string& text, int16_t x, int16_t y) { DrawText(FontTerminal9, text, x, y, ColorWhite); }
+
+int32_t MapX(double worldX) { return NearLong(worldX * 240.0 / 1920.0 + 320.0); }
+int32_t MapY(double worldY) { return NearLong(IntFloor(worldY * 40.0 / 480.0) + 20.0); }
+
+void MapDot(double worldX, double worldY, int32_t size, float red, float green, float blue) {
+  DrawGradientRect(MapX(worldX), MapY(worldY), size, size, red, green, blue, 1.0f);
+}
+
+void GetReady() {
+  if (ChopperFlying) return;
+  if (!GetReadySoundPlayed) {
+    StopSound(kTitleTune);
+    StopSound(kGetReadyVoice);
+    PlaySound(kGetReadyVoice);
+    GetReadySoundPlayed = true;
+  }
+  if (FrameToggle) DrawText(FontArialBlack32, "Get Ready!", 200, 220, ColorWhite);
+}
+
+void MissedStars() {
+  for (int16_t i = 1; i <= 10; ++i) {
+    int32_t x = 30 + 18 * i;
+    DrawSprite(x, 3, 16, 16, "missstar", 0, 0, false, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    if (SoldiersMissed >= i) DrawSprite(x, 3, 16, 16, "missstar", 0, 0, false, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+  }
+  BandText("MISS: ", 5, 5);
+}
+
+// A value below zero lasts at most until the next frame clamps it; the
+// gauge shows it as empty rather than as a bar growing leftwards. The
+// percentage is floored in whole numbers so 29 of 100 reads 29%, not the
+// 28% a floating-point product would give.
+void Gauge(const std::string& label, int16_t labelY, int16_t barY, int16_t value, int16_t capacity) {
+  int32_t shown = value < 0 ? 0 : value;
+  int32_t width = 0;
+  int32_t percent = 0;
+  if (capacity > 0) {
+    width = NearLong(static_cast<double>(kGaugeWidth) / capacity * shown);
+    percent = shown * 100 / capacity;
+  }
+  BandText(label, 5, labelY);
+  DrawGradientRect(49, barY, kGaugeWidth, 10, 0.65f, 0.0f, 0.0f, 1.0f, 0.4f, 0.0f, 0.0f);
+  DrawGradientRect(49, barY, width, 10, 0.0f, 0.65f, 0.0f, 1.0f, 0.0f, 0.4f, 0.0f);
+  BandText(NumberText(percent) + "%", 230, labelY);
+}
+
+void CrateDot(const CrateRec& crate) {
+  switch (crate.Kind) {
+    case 0: MapDot(crate.X, crate.Y, 2, 0.0f, 1.0f, 1.0f); break;
+    case 1: MapDot(crate.X, crate.Y, 2, 1.0f, 0.0f, 1.0f); break;
+    case 2: MapDot(crate.X, crate.Y, 2, 1.0f, 1.0f, 0.0f); break;
+    default: break;
+  }
+}
+
+// Things still off either end of the strip get no dot until they enter it.
+void MapDots() {
+  for (const SoldierRec& soldier : Soldiers)
+    if (soldier.Active && soldier.X >= 0 && soldier.X < 2560) MapDot(soldier.X, soldier.Y, 2, 0.0f, 1.0f, 0.0f);
+  for (const TankRec& tank : Tanks)
+    if (tank.Active && tank.X >= 0 && tank.X < 2560) MapDot(tank.X, tank.Y, 4, 0.0f, 0.0f, 1.0f);
+  for (const CrateRec& crate : Crates)
+    if (crate.Active) CrateDot(crate);
+}
+
+void Minimap() {
+  BandText("MAP", 318, 5);
+  DrawGradientRect(320, 20, 313, 40, 0.0f, 0.0f, 0.0f, 0.9f);
+  MapDot(ChopperX, ChopperY, 2, 1.0f, 0.0f, 0.0f);
+  if (!Paused) MapDots();
+}
+
+// Right-aligned by the band font's eight-pixel cell.
+void LevelNameText() {
+  std::string name = LevelName();
+  BandText(name, static_cast<int16_t>(630 - 8 * static_cast<int32_t>(name.size())), 5);
+}
+
+}  // namespace
+
+int32_t MinimapX(int32_t worldX) { return MapX(worldX); }
+int32_t MinimapY(int32_t worldY) { return MapY(worldY); }
+
+void DrawHud() {
+  GetReady();
+  if (Paused && FrameToggle) DrawText(FontArialBlack32, "Paused", 220, 220, ColorWhite);
+  if (CheatInvulnerable) {
+    Ammo = MaxAmmo;
+    Fuel = MaxFuel;
+    SoldiersMissed = 0;
+  }
+  DrawGradientRect(0, 0, 640, 82, 0.0f, 0.0f, 0.0f, 0.88f);
+  MissedStars();
+  BandText("SCORE: " + NumberText(Score), 5, 22);
+  Gauge("AMMO: ", 39, 40, Ammo, MaxAmmo);
+  Gauge("FUEL: ", 57, 58, Fuel, MaxFuel);
+  Minimap();
+  LevelNameText();
+}

@@ -1,0 +1,62 @@
+// A clean classic game for every test: all slots free, the chopper at its
+// start, no pause or cheats, and every drawing call recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classic/classic.h"
+#include "graphics/textures.h"
+#include "shell/classicflow.h"
+#include "shell/shell.h"
+#include "shell/state.h"
+#include "sound/sound.h"
+
+class ClassicTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FillColorConstants();
+    for (ClassicBombRec& bomb : ClassicBombs) bomb = ClassicBombRec{};
+    for (ClassicSoldierRec& soldier : ClassicSoldiers) soldier = ClassicSoldierRec{};
+    ClassicChopperX = 128;
+    ClassicChopperY = 56;
+    ClassicChopperFacing = 85;
+    ClassicChopperFrameY = 0;
+    ClassicLiveSoldiers = 0;
+    ClassicHits = 0;
+    ClassicScreen = 1;
+    ClassicOver = false;
+    ClassicScore = 0;
+    ClassicMissed = 0;
+    ClassicBackRed = ClassicBackGreen = ClassicBackBlue = 0;
+    MessageText = "";
+    MessageAlpha = 0;
+    MessageRising = false;
+    Screen = ScreenClassic;
+    Paused = false;
+    CheatsUnlocked = false;
+    CheatClassicPhysics = false;
+    Gravity = 0.5;
+    SoundEnabled = true;
+    AnimTick = FlashTick = LastAnimTick = LastFlashTick = 0;
+    LoopIndex = 0;
+    SetDrawRecorder(&Drawn);
+  }
+  void TearDown() override { SetDrawRecorder(nullptr); }
+
+  // The names (texture or text) drawn so far, in order.
+  std::vector<std::string> DrawnNames() const {
+    std::vector<std::string> names;
+    for (const DrawRecord& record : Drawn) names.push_back(record.Name);
+    return names;
+  }
+  const DrawRecord* FindDrawn(const std::string& name) const {
+    for (const DrawRecord& record : Drawn)
+      if (record.Name == name) return &record;
+    return nullptr;
+  }
+
+  std::vector<DrawRecord> Drawn;
+};

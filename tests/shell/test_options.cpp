@@ -1,0 +1,87 @@
+// The command line and the key script of the harness.
+#include <gtest/gtest.h>
+
+#include "shell/options.h"
+
+namespace {
+
+bool Parse(std::vector<std::string> args, LaunchOptions& options, std::string& error, std::string& info) {
+  std::vector<char*> argv{const_cast<char*>("skyrattler")};
+  for (std::string& arg : args) argv.push_back(arg.data());
+  return ParseOptions(static_cast<int>(argv.size()), argv.data(), options, error, info);
+}
+
+}  // namespace
+
+TEST(Options, HarnessOptionsCombine) {
+  LaunchOptions options;
+  std::string error, info;
+  ASSERT_TRUE(Parse({"--headless", "--data-dir", "/tmp/x", "--virtual-clock", "16", "--seed", "42", "--frames",
+                     "300", "--screenshot", "10:a.png", "--screenshot", "20:b.png", "--dump-state", "s.json",
+                     "--windowed", "--scale", "2", "--integer-scale"},
+                    options, error, info))
+      << error;
+  EXPECT_TRUE(options.Headless && options.Windowed && options.IntegerScale && options.HasSeed);
+  EXPECT_EQ(options.DataDir, "/tmp/x");
+  EXPECT_EQ(options.VirtualClockStep, 16u);
+  EXPECT_EQ(options.Seed, 42u);
+  EXPECT_EQ(options.Frames, 300);
+  EXPECT_EQ(options.Scale, 2);
+  ASSERT_EQ(options.Screenshots.size(), 2u);
+  EXPECT_EQ(options.Screenshots[1].Pass, 20);
+  EXPECT_EQ(options.Screenshots[1].File, "b.png");
+  EXPECT_EQ(options.DumpState, "s.json");
+}
+
+TEST(Options, BadValuesAreOneLineErrors) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},        {"--scale"},           {"--scale", "0"},          {"--scale", "two"},
+      {"--frames", "-1"}, {"--virtual-clock", "x"}, {"--screenshot", "12"}, {"--screenshot", "a:b.png"},
+      {"--seed", "1.5"},  {"--keys", "/nonexistent/keys.txt"},
+  };
+  for (const auto& args : cases) {
+    LaunchOptions options;
+    std::string error, info;
+    EXPECT_FALSE(Parse(args, options, error, info)) << args[0];
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(Options, HelpAndVersion) {
+  LaunchOptions options;
+  std::string error, info;
+  ASSERT_TRUE(Parse({"--version"}, options, error, info));
+  EXPECT_EQ(info, "1.0\n");
+  info.clear();
+  ASSERT_TRUE(Parse({"--help"}, options, error, info));
+  for (const char* option : {"--windowed", "--scale", "--integer-scale", "--data-dir", "--headless",
+                             "--virtual-clock", "--seed", "--keys", "--record", "--frames", "--screenshot",
+                             "--dump-state", "--version"})
+    EXPECT_NE(info.find(option), std::string::npos) << option;
+}
+
+TEST(KeyScript, ReadsNamesCodesAndComments) {
+  std::vector<KeyEvent> keys;
+  std::string error;
+  ASSERT_TRUE(ParseKeyScript("# take off\n5 SPACE down\n\n3 0x39 up  # early\n5 a up\r\n7 RETURN down\n", keys, error))
+      << error;
+  ASSERT_EQ(keys.size(), 4u);
+  EXPECT_EQ(keys[0].Pass, 3);  // sorted by pass, file order kept within a pass
+  EXPECT_EQ(keys[0].Code, 0x39);
+  EXPECT_FALSE(keys[0].Down);
+  EXPECT_EQ(keys[1].Code, 0x39);
+  EXPECT_TRUE(keys[1].Down);
+  EXPECT_EQ(keys[2].Code, 0x1E);
+  EXPECT_EQ(keys[3].Code, 0x1C);
+}
+
+TEST(KeyScript, MalformedLinesNameTheLine) {
+  for (const char* script : {"1 SPACE", "x SPACE down", "0 SPACE down", "2 NOKEY down", "2 0x1FF down",
+                             "2 SPACE pressed", "2 SPACE down extra"}) {
+    std::vector<KeyEvent> keys;
+    std::string error;
+    EXPECT_FALSE(ParseKeyScript(std::string("# ok\n") + script + "\n", keys, error)) << script;
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+  }
+}

@@ -1,0 +1,82 @@
+#include "test_support.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+std::string MakeTempFolder(const std::string& name) {
+  fs::path base = fs::temp_directory_path() / ("skyrattler-test-" + std::to_string(::getpid()));
+  fs::path folder = base / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder.string() + "/";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+bool PathExists(const std::string& path) { return fs::exists(path); }
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool CopyGameArchives(const std::string& folder) {
+  bool ok = true;
+  for (const char* name : {"graphics.qpk", "sound.qpk"}) {
+    fs::path from = fs::path(SKYRATTLER_BUILD_DIR) / name;
+    std::error_code ec;
+    fs::copy_file(from, fs::path(folder) / name, fs::copy_options::overwrite_existing, ec);
+    if (ec) ok = false;
+  }
+  return ok;
+}
+
+namespace {
+
+std::string Quote(const std::string& arg) {
+  std::string quoted = "'";
+  for (char c : arg) {
+    if (c == '\'') quoted += "'\\''";
+    else quoted += c;
+  }
+  return quoted + "'";
+}
+
+}  // namespace
+
+GameRun RunGame(const std::string& folder, const std::vector<std::string>& args) {
+  std::string outFile = folder + ".." + "/run-stdout.txt";
+  std::string errFile = folder + ".." + "/run-stderr.txt";
+  std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + Quote(SKYRATTLER_EXE) +
+                        " --headless --data-dir " + Quote(folder);
+  for (const std::string& arg : args) command += " " + Quote(arg);
+  command += " >" + Quote(outFile) + " 2>" + Quote(errFile) + " </dev/null";
+  GameRun run;
+  int status = std::system(command.c_str());
+  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Stdout = ReadFile(outFile);
+  run.Stderr = ReadFile(errFile);
+  return run;
+}
