@@ -1,14 +1,157 @@
-// The display: brings the back buffer up and presents each frame.
+// The display: brings up the 640 x 480 back buffer, brackets every frame
+// (clear, then key handling, console and present) and shuts the framework
+// down in its fixed order.
 #include "graphics/display.h"
 
-void SetDisplayOptions(const DisplayOptions&) {}
-void Initalize_D3D(int32_t, int16_t, int16_t, int32_t) {}
-void PrepareFrame() {}
-void RenderFrame() {}
-void RestoreDevice() {}
-void ClearBackBuffer() {}
-void ShutdownFramework() {}
-void ReleaseD3D() {}
-bool DisplayReady() { return false; }
-bool SavePresentedFrame(const std::string&) { return false; }
-void SetFramePresentedHook(void (*)()) {}
+#include <fstream>
+#include <iterator>
+
+#include "graphics/fonts.h"
+#include "graphics/gamma.h"
+#include "graphics/render_device.h"
+#include "graphics/textures.h"
+#include "input/console.h"
+#include "input/keyboard.h"
+#include "input/keys.h"
+#include "log/log.h"
+#include "platform/events.h"
+#include "platform/system.h"
+#include "shell/shell.h"
+#include "sound/sound.h"
+
+namespace {
+
+DisplayOptions chosenOptions;
+bool ready = false;
+void (*presentedHook)() = nullptr;
+// console.png is deleted soon after start-up; a reset makes the texture
+// again from these bytes.
+std::string consoleImage;
+
+const char* kConsoleFile = "console.png";
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// SDL has no lost device; a renderer that lost its targets says so through
+// the event queue, and the device is then restored before going on.
+void DeviceCheck() {
+  if (!RenderTargetsReset) return;
+  RenderTargetsReset = false;
+  RestoreDevice();
+}
+
+void MakeConsoleResources() {
+  ConsoleTexture = TextureFromBytes(consoleImage, AppFolder + kConsoleFile, 256, 128, 0);
+  FontConsole = CreateFont("Verdana", 8, false, false, false, false);
+}
+
+void DropConsoleResources() {
+  if (ConsoleTexture.Handle) DestroyDeviceTexture(ConsoleTexture.Handle);
+  ConsoleTexture = Texture{};
+  ReleaseFont(FontConsole);
+  FontConsole = nullptr;
+}
+
+}  // namespace
+
+void SetDisplayOptions(const DisplayOptions& options) { chosenOptions = options; }
+
+void Initalize_D3D(int32_t displayMode, int16_t width, int16_t height, int32_t backBufferCount) {
+  try {
+    DisplayMode = displayMode;
+    // The window's client area is exactly the size asked for, so the
+    // sizing needs no one-pixel steps.
+    ScreenWidth = width;
+    ScreenHeight = height;
+    OpenRenderDevice(chosenOptions, width, height);
+    ready = true;
+    // The desktop's own ramp is the identity-like one; it is given back at the end.
+    GammaEnabled = true;
+    BuildGammaRamp(1, 1, 1, SavedGammaRamp);
+    GiveGammaRamp(SavedGammaRamp);
+    FillColorConstants();
+    ConsoleTexture = CreateTextureSurface(AppFolder + kConsoleFile, 256, 128, 0);
+    consoleImage = FileBytes(AppFolder + kConsoleFile);
+    FontConsole = CreateFont("Verdana", 8, false, false, false, false);
+    WriteConsole("Direct3D Initalized (Fullscreen)", 1);
+  } catch (...) {
+    ReportError("modD3D.Initalize_D3D()");
+  }
+}
+
+void PrepareFrame() {
+  try {
+    DeviceCheck();
+    ClearBackBuffer();
+  } catch (...) {
+    ReportError("modD3D.PrepareFrame()");
+  }
+}
+
+void RenderFrame() {
+  try {
+    DeviceCheck();
+    HandleKeys();
+    if (ConsoleOpen) {
+      DrawConsoleBack();
+      DrawConsoleText();
+    }
+    DevicePresent(GammaLevels[0], GammaLevels[1], GammaLevels[2]);
+    if (presentedHook) presentedHook();
+    AdvanceVirtualClock();
+    ProcessWindowEvents();
+  } catch (...) {
+    ReportError("modD3D.RenderFrame()");
+  }
+}
+
+void PresentBackBuffer() {
+  if (!ready) return;
+  DevicePresent(GammaLevels[0], GammaLevels[1], GammaLevels[2]);
+  AdvanceVirtualClock();
+  ProcessWindowEvents();
+}
+
+void RestoreDevice() {
+  DropConsoleResources();
+  RestoreRenderDevice();
+  ProcessWindowEvents();
+  MakeConsoleResources();
+}
+
+void ClearBackBuffer() { DeviceClear(); }
+
+void ShutdownFramework() {
+  // Unloading the window is a close request like any other.
+  HideGameWindow();
+  QuitRequested = true;
+  ReleaseInput();
+  ReleaseSound();
+  ReleaseD3D();
+}
+
+void ReleaseD3D() {
+  if (GammaEnabled) GiveGammaRamp(SavedGammaRamp);
+  if (!ready && !RenderDeviceOpen()) return;
+  ready = false;
+  DropConsoleResources();
+  for (auto& [name, texture] : Textures) texture.Handle = nullptr;
+  ForgetFontTextures();
+  CloseRenderDevice();
+}
+
+bool DisplayReady() { return ready; }
+
+bool SavePresentedFrame(const std::string& path) { return DeviceSavePresented(path); }
+
+bool ReadBackBuffer(std::vector<uint32_t>& pixels) {
+  ImagePixels picture;
+  if (!DeviceReadBackBuffer(picture)) return false;
+  pixels = std::move(picture.Pixels);
+  return true;
+}
+
+void SetFramePresentedHook(void (*hook)()) { presentedHook = hook; }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 inline int32_t DisplayMode = 0;   // 1 = full screen, the only mode the game passes
 inline int16_t ScreenWidth = 640;
@@ -34,6 +35,15 @@ bool DisplayReady();
 // a 640 x 480 PNG. False when there is nothing to save or the write failed.
 bool SavePresentedFrame(const std::string& path);
 
-// Called by RenderFrame right after HandleKeys; the shell uses it to know
-// that a pass was presented (screenshots, the virtual clock).
+// Called by RenderFrame right after the frame is presented (so the picture
+// is still there to be saved); the shell uses it to know that a pass was
+// presented (screenshots, the virtual clock).
 void SetFramePresentedHook(void (*hook)());
+
+// Shows the back buffer once more as it stands, through the current gamma
+// ramp: each step of a fade is one such present.
+void PresentBackBuffer();
+
+// Test aid: the back buffer's pixels as drawn so far (A8R8G8B8, 640 x 480,
+// before the gamma ramp); false without a display.
+bool ReadBackBuffer(std::vector<uint32_t>& pixels);

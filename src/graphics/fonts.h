@@ -16,3 +16,14 @@ Font CreateFont(const std::string& name, int16_t size, bool bold, bool italic, b
 void DrawText(Font font, const std::string& text, int16_t x, int16_t y, PackedColor color);
 // The face and size a font was asked for ("Terminal 9"); "" for no font.
 std::string FontLabel(Font font);
+
+// Width in pixels of the widest line of text, and the distance between lines.
+int32_t TextWidth(Font font, const std::string& text);
+int32_t TextLineHeight(Font font);
+// The installed font file standing in for the face ("" when there was none).
+std::string FontFaceFile(Font font);
+// Frees a font for good (the console font is made again after a reset).
+void ReleaseFont(Font font);
+// The display closes: the glyph textures go with it and are made again on
+// the next draw after it reopens.
+void ForgetFontTextures();

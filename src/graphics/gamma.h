@@ -13,8 +13,16 @@ inline GammaRamp SavedGammaRamp = {};
 inline GammaRamp CurrentGammaRamp = {};
 inline bool GammaEnabled = false;
 
+// The level (0 to 255) each input level of each channel is shown at under
+// the current ramp: red, green, blue.
+inline uint8_t GammaLevels[3][256] = {};
+
 // Fills a ramp the way SetGammaRamp does (exposed for tests).
 void BuildGammaRamp(float red, float green, float blue, GammaRamp& ramp);
+// The shown levels of a ramp: entry i of 65535 is full brightness.
+void RampLevels(const GammaRamp& ramp, uint8_t levels[3][256]);
+// Makes ramp the display's current one (no presenting).
+void GiveGammaRamp(const GammaRamp& ramp);
 void SetGammaRamp(float red, float green, float blue);
 void FadeIn(int16_t steps, float& red, float& green, float& blue);
 void FadeOut(int16_t steps, float& red, float& green, float& blue);

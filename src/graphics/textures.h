@@ -39,6 +39,10 @@ struct Rect {
 inline Texture ConsoleTexture;
 
 Texture CreateTextureSurface(const std::string& fileName, int16_t width, int16_t height, int32_t colorKeyMode);
+// The same from a picture already in memory (BMP or PNG bytes); fileName
+// only names it in an error. Throws GameError instead of reporting.
+Texture TextureFromBytes(const std::string& bytes, const std::string& fileName, int16_t width, int16_t height,
+                         int32_t colorKeyMode);
 void LoadGraphics();
 const Texture* FindTexture(const std::string& name);
 

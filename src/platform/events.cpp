@@ -7,6 +7,15 @@
 namespace {
 
 void (*closeHandler)() = nullptr;
+void (*fullscreenHandler)() = nullptr;
+
+// Which source holds each key down, so that letting go of a pad button does
+// not release the same key still held on the keyboard (and the reverse).
+uint8_t keyboardDown[256] = {};
+uint8_t padDown[256] = {};
+bool swallowedEnter = false;
+
+constexpr int kStickThreshold = 16000;
 
 struct KeyPair {
   SDL_Scancode sdl;
@@ -51,14 +60,80 @@ constexpr KeyPair kKeyPairs[] = {
     {SDL_SCANCODE_DELETE, 0xD3},
 };
 
+void UpdateDeviceKey(uint8_t code) { DeviceKeys[code] = (keyboardDown[code] || padDown[code]) ? 128 : 0; }
+
 void HandleKey(const SDL_KeyboardEvent& key, bool down) {
+  if (key.keysym.scancode == SDL_SCANCODE_RETURN) {
+    if (down && (key.keysym.mod & KMOD_ALT)) {
+      if (!key.repeat && fullscreenHandler) fullscreenHandler();
+      swallowedEnter = true;
+      return;
+    }
+    if (!down && swallowedEnter) {
+      swallowedEnter = false;
+      return;
+    }
+  }
   uint8_t code = ScanCodeForSdl(key.keysym.scancode);
-  if (code != 0) DeviceKeys[code] = down ? 128 : 0;
+  if (code == 0) return;
+  keyboardDown[code] = down;
+  UpdateDeviceKey(code);
+}
+
+void SetPad(uint8_t code, bool down) {
+  if (code == 0) return;
+  padDown[code] = down;
+  UpdateDeviceKey(code);
+}
+
+void HandlePadAxis(const SDL_ControllerAxisEvent& axis) {
+  if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+    SetPad(0xCB, axis.value < -kStickThreshold);
+    SetPad(0xCD, axis.value > kStickThreshold);
+  } else if (axis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+    SetPad(0xC8, axis.value < -kStickThreshold);
+    SetPad(0xD0, axis.value > kStickThreshold);
+  }
+}
+
+// A pad coming or going changes nothing else: a removed pad lets go of
+// whatever it held.
+void HandlePadDevice(const SDL_ControllerDeviceEvent& device, bool added) {
+  if (added) {
+    SDL_GameControllerOpen(device.which);
+    return;
+  }
+  if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(device.which)) SDL_GameControllerClose(pad);
+  for (int code = 0; code < 256; ++code)
+    if (padDown[code]) SetPad(static_cast<uint8_t>(code), false);
+}
+
+void OpenPadSupport() {
+  static bool tried = false;
+  if (tried) return;
+  tried = true;
+  if (SDL_WasInit(SDL_INIT_VIDEO) && !SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace
 
 void SetWindowCloseHandler(void (*handler)()) { closeHandler = handler; }
+void SetFullscreenToggleHandler(void (*handler)()) { fullscreenHandler = handler; }
+
+uint8_t ScanCodeForPadButton(int sdlButton) {
+  switch (sdlButton) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return 0xC8;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 0xD0;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 0xCB;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 0xCD;
+    case SDL_CONTROLLER_BUTTON_A: return 0x39;
+    case SDL_CONTROLLER_BUTTON_B: return 0x01;
+    case SDL_CONTROLLER_BUTTON_START: return 0x1C;
+    case SDL_CONTROLLER_BUTTON_BACK: return 0x19;
+    default: return 0;
+  }
+}
 
 uint8_t ScanCodeForSdl(int sdlScancode) {
   for (const KeyPair& pair : kKeyPairs)
@@ -67,7 +142,8 @@ uint8_t ScanCodeForSdl(int sdlScancode) {
 }
 
 void ProcessWindowEvents() {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+  OpenPadSupport();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
@@ -80,6 +156,19 @@ void ProcessWindowEvents() {
       case SDL_KEYUP:
         HandleKey(event.key, false);
         break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        SetPad(ScanCodeForPadButton(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        HandlePadAxis(event.caxis);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        HandlePadDevice(event.cdevice, true);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        HandlePadDevice(event.cdevice, false);
+        break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
         RenderTargetsReset = true;
@@ -87,7 +176,10 @@ void ProcessWindowEvents() {
       case SDL_WINDOWEVENT:
         // Keys released while the window was away must not stay down.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-          for (uint8_t& key : DeviceKeys) key = 0;
+          for (int code = 0; code < 256; ++code) {
+            keyboardDown[code] = 0;
+            UpdateDeviceKey(static_cast<uint8_t>(code));
+          }
         break;
       default:
         break;

@@ -14,9 +14,17 @@ inline bool RenderTargetsReset = false;
 
 // The game's handler for a close request of the window.
 void SetWindowCloseHandler(void (*handler)());
+// Alt+Enter switches between full screen and a window; the game never sees
+// that Enter.
+void SetFullscreenToggleHandler(void (*handler)());
 
 // Handle every pending event of the window (does nothing without one).
 void ProcessWindowEvents();
+
+// A gamepad drives the same key table: D-pad and left stick as the arrows,
+// A as Space, B as Escape, Start as Enter, Back as P. Button values are
+// SDL game-controller buttons; axis values are SDL game-controller axes.
+uint8_t ScanCodeForPadButton(int sdlButton);
 
 // DirectInput scan code for an SDL scancode value, 0 for keys the game
 // does not know.

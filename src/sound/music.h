@@ -11,7 +11,7 @@ bool StopMP3();
 bool TerminateEngine();
 
 // The tune's side of the mixer device (sound/audio_device.cpp).
-// Decodes nothing yet; false when the file is no tune the mixer can play.
+// Opens the tune for streaming; false when the mixer cannot play the file.
 bool DeviceLoadMusic(const std::string& path);
 bool DeviceMusicLoaded();
 // Plays the loaded tune once from its start unless it is already playing.

@@ -17,7 +17,8 @@ void StopSound(int16_t slot);
 void ReleaseSound();
 
 // Test aid: the number of times each slot was started by PlaySound
-// (counted after the option and device checks), and whether it is playing.
+// (counted after the option checks and before the device is asked, so runs
+// without a sound card count too), and whether it is playing.
 int32_t SoundStartCount(int16_t slot);
 bool SoundIsPlaying(int16_t slot);
 

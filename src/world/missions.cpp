@@ -20,25 +20,6 @@ int16_t ReadShort(const uint8_t* data, size_t offset) {
   return static_cast<int16_t>(data[offset] | (data[offset + 1] << 8));
 }
 
-// Pack texts are single-byte Windows-1252; the game's strings are UTF-8.
-void AppendWindows1252(std::string& out, uint8_t byte) {
-  static const char16_t kHigh[32] = {
-      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-  char32_t code = byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte;
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 // A length-prefixed text of one record. A length below 0 or beyond the
 // record is cut to the 126 bytes the record holds; a text that the file
 // ends inside of cannot be read and stays empty.
@@ -48,9 +29,8 @@ std::string ReadRecordText(const uint8_t* data, size_t size, size_t offset) {
   size_t count = length < 0 || static_cast<size_t>(length) > kMaxTextLength ? kMaxTextLength
                                                                             : static_cast<size_t>(length);
   if (offset + 2 + count > size) return "";
-  std::string text;
-  for (size_t i = 0; i < count; ++i) AppendWindows1252(text, data[offset + 2 + i]);
-  return text;
+  // Single-byte text, kept byte for byte as every text of the game.
+  return std::string(reinterpret_cast<const char*>(data + offset + 2), count);
 }
 
 std::vector<uint8_t> ReadPackHeader(const std::string& path) {

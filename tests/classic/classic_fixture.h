@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "classic/classic.h"
+#include "graphics/fonts.h"
 #include "graphics/textures.h"
 #include "shell/classicflow.h"
 #include "shell/shell.h"
@@ -16,6 +17,12 @@
 
 class ClassicTest : public ::testing::Test {
  protected:
+  // The three faces the classic screens write with, so the recorder names them.
+  static void SetUpTestSuite() {
+    if (!FontTerminal9) FontTerminal9 = CreateFont("Terminal", 9, false, false, false, false);
+    if (!FontTerminal32) FontTerminal32 = CreateFont("Terminal", 32, false, false, false, false);
+    if (!FontArialBlack8) FontArialBlack8 = CreateFont("Arial Black", 8, false, false, false, false);
+  }
   void SetUp() override {
     FillColorConstants();
     for (ClassicBombRec& bomb : ClassicBombs) bomb = ClassicBombRec{};

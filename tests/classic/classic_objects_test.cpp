@@ -318,7 +318,10 @@ TEST_F(ClassicTest, StatusLinesInDarkRed) {
   EXPECT_EQ(Drawn[0].Y, 40);
   EXPECT_EQ(Drawn[1].Y, 52);
   EXPECT_EQ(Drawn[2].Y, 64);
-  for (const DrawRecord& line : Drawn) EXPECT_EQ(line.Colors[0], ColorDarkRed);
+  for (const DrawRecord& line : Drawn) {
+    EXPECT_EQ(line.Colors[0], ColorDarkRed);
+    EXPECT_EQ(line.Font, "Terminal 9");
+  }
   Drawn.clear();
   Paused = true;
   DrawClassicHud();
@@ -342,8 +345,13 @@ TEST_F(ClassicTest, EndTextsForALossAndForAWin) {
     Drawn.clear();
     ClassicScore = c.score;
     DrawClassicEnd();
-    EXPECT_EQ(DrawnNames(), c.lines) << c.score;
-    EXPECT_EQ(FindDrawn("PLAY AGAIN? (Y/N) ")->Y, 243);
+    ASSERT_EQ(DrawnNames(), c.lines) << c.score;
+    for (const DrawRecord& line : Drawn) {
+      EXPECT_EQ(line.Colors[0], ColorDarkRed);
+      EXPECT_EQ(line.Font, "Terminal 9");
+    }
+    EXPECT_EQ(Drawn.back().X, 250);
+    EXPECT_EQ(Drawn.back().Y, 243);
     EXPECT_EQ(Drawn[Drawn.size() - 2].X, 250);
     EXPECT_EQ(Drawn[Drawn.size() - 2].Y, 147);
   }

@@ -13,6 +13,7 @@
 #include "graphics/textures.h"
 #include "shell/shell.h"
 #include "shell/state.h"
+#include "sound/sound.h"
 #include "world/bombs.h"
 #include "world/chopper.h"
 #include "world/level.h"
@@ -23,6 +24,8 @@ class WorldTest : public ::testing::Test {
 
   void SetUp() override {
     FillColorConstants();
+    AudioAvailable = false;
+    SoundEnabled = VoiceEnabled = true;
     Screen = ScreenModern;
     Paused = false;
     GameOver = false;

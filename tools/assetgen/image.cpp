@@ -85,9 +85,11 @@ void DrawLine(Image& img, float x0, float y0, float x1, float y1, float width, C
   }
 }
 
-void Bevel(Image& img, Colour part, Colour light, Colour dark, int depth) {
+static int Column(const Image& img, int x, bool wrap) { return wrap ? ((x % img.W) + img.W) % img.W : x; }
+
+void Bevel(Image& img, Colour part, Colour light, Colour dark, int depth, bool wrap) {
   Image src = img;
-  auto in = [&](int x, int y) { return Get(src, x, y) == part; };
+  auto in = [&](int x, int y) { return Get(src, Column(src, x, wrap), y) == part; };
   for (int y = 0; y < img.H; ++y)
     for (int x = 0; x < img.W; ++x) {
       if (!in(x, y)) continue;
@@ -101,13 +103,13 @@ void Bevel(Image& img, Colour part, Colour light, Colour dark, int depth) {
     }
 }
 
-void Outline(Image& img, Colour ink) {
+void Outline(Image& img, Colour ink, bool wrap) {
   Image src = img;
   for (int y = 0; y < img.H; ++y)
     for (int x = 0; x < img.W; ++x) {
       if (Opaque(Get(src, x, y))) continue;
-      if (Opaque(Get(src, x - 1, y)) || Opaque(Get(src, x + 1, y)) || Opaque(Get(src, x, y - 1)) ||
-          Opaque(Get(src, x, y + 1)))
+      if (Opaque(Get(src, Column(src, x - 1, wrap), y)) || Opaque(Get(src, Column(src, x + 1, wrap), y)) ||
+          Opaque(Get(src, x, y - 1)) || Opaque(Get(src, x, y + 1)))
         Put(img, x, y, ink);
     }
 }

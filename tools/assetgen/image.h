@@ -41,10 +41,11 @@ void DrawLine(Image& img, float x0, float y0, float x1, float y1, float width, C
 // Lights a flat-coloured part from the upper left: pixels of exactly `part`
 // whose upper-left neighbour lies outside the part take `light`, those whose
 // lower-right neighbour lies outside take `dark`.
-void Bevel(Image& img, Colour part, Colour light, Colour dark, int depth = 1);
+// `wrap` treats the picture as a tile whose left and right edges meet.
+void Bevel(Image& img, Colour part, Colour light, Colour dark, int depth = 1, bool wrap = false);
 // A one-pixel outline around everything opaque, drawn on the clear pixels
 // that touch it (four-neighbourhood).
-void Outline(Image& img, Colour ink);
+void Outline(Image& img, Colour ink, bool wrap = false);
 // Any pixel of one colour becomes another (used to re-colour shared parts).
 void Recolour(Image& img, Colour from, Colour to);
 

@@ -32,8 +32,10 @@ bool Fail(const std::string& message) {
 bool ReadMember(const std::string& path, Member& member) {
   member.Name = std::filesystem::path(path).filename().string();
   if (member.Name.size() > 63) return Fail("name longer than 63 bytes: " + member.Name);
-  if (!IsSafeMemberName(member.Name) || member.Name.back() == ' ' || member.Name.front() == ' ')
+  if (!IsSafeMemberName(member.Name) || member.Name.back() == ' ')
     return Fail("name the game would not extract: \"" + member.Name + "\"");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return Fail("not a readable file: " + path);
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail("cannot read " + path);
   member.Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

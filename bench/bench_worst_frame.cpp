@@ -1,0 +1,359 @@
+// The busiest modern-game frame there can be -- 256 soldiers, 32 tanks each
+// with a bullet, 16 crates, 16 bombs, 16 blasts, 32 pop-ups, HUD and
+// minimap -- drawn offscreen, beside bare SDL issuing the same primitives.
+// Run from anywhere: bench/bench_worst_frame (makes its own pictures).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "forces/crates.h"
+#include "forces/popups.h"
+#include "forces/soldiers.h"
+#include "forces/tanks.h"
+#include "graphics/display.h"
+#include "graphics/fonts.h"
+#include "graphics/textures.h"
+#include "log/log.h"
+#include "shell/modern.h"
+#include "shell/shell.h"
+#include "shell/state.h"
+#include "world/bombs.h"
+#include "world/chopper.h"
+#include "world/level.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Art {
+  const char* Name;
+  int Width, Height;
+};
+constexpr Art kArt[] = {{"bgcloud", 400, 192}, {"bg", 400, 192},     {"bg2", 400, 192},    {"ground1", 64, 32},
+                        {"ground2", 64, 32},   {"chopper", 196, 192}, {"bomb", 32, 32},     {"blast", 512, 64},
+                        {"missstar", 16, 16},  {"soldier", 32, 128},  {"tank", 264, 64},    {"bullet", 16, 16},
+                        {"crate", 32, 32},     {"chute", 32, 32}};
+
+void Put(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// A 24-bit bitmap in a checked pattern at the size of the game's picture.
+void WriteBitmap(const fs::path& path, int width, int height) {
+  int row = (width * 3 + 3) & ~3;
+  std::vector<uint8_t> out = {'B', 'M'};
+  for (uint32_t v : {uint32_t(54 + row * height), 0u, 54u, 40u, uint32_t(width), uint32_t(height)}) Put(out, v, 4);
+  Put(out, 1, 2);
+  Put(out, 24, 2);
+  for (uint32_t v : {0u, uint32_t(row * height), 2835u, 2835u, 0u, 0u}) Put(out, v, 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint8_t shade = ((x / 8 + y / 8) % 2) ? 200 : 90;
+      out.insert(out.end(), {shade, uint8_t(x * 255 / width), uint8_t(y * 255 / height)});
+    }
+    out.resize(out.size() + (row - width * 3), 0);
+  }
+  if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(out.data(), 1, out.size(), file);
+    std::fclose(file);
+  }
+}
+
+uint32_t Crc32(const std::vector<uint8_t>& data) {
+  uint32_t crc = ~0u;
+  for (uint8_t byte : data) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutBig(std::vector<uint8_t>& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body) {
+  PutBig(out, static_cast<uint32_t>(body.size()));
+  std::vector<uint8_t> typed(type, type + 4);
+  typed.insert(typed.end(), body.begin(), body.end());
+  out.insert(out.end(), typed.begin(), typed.end());
+  PutBig(out, Crc32(typed));
+}
+
+// The display wants its console background: a small grey PNG whose pixels
+// sit in one stored (uncompressed) deflate block.
+void WriteConsolePicture(const fs::path& path) {
+  const int size = 8;
+  std::vector<uint8_t> pixels;
+  for (int y = 0; y < size; ++y) {
+    pixels.push_back(0);
+    pixels.resize(pixels.size() + size * 3, 96);
+  }
+  uint32_t a = 1, b = 0;
+  for (uint8_t byte : pixels) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  std::vector<uint8_t> zlib = {0x78, 0x01, 0x01};
+  Put(zlib, uint16_t(pixels.size()), 2);
+  Put(zlib, uint16_t(~pixels.size()), 2);
+  zlib.insert(zlib.end(), pixels.begin(), pixels.end());
+  PutBig(zlib, (b << 16) | a);
+  std::vector<uint8_t> header;
+  PutBig(header, size);
+  PutBig(header, size);
+  header.insert(header.end(), {8, 2, 0, 0, 0});
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  PutChunk(out, "IHDR", header);
+  PutChunk(out, "IDAT", zlib);
+  PutChunk(out, "IEND", {});
+  if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(out.data(), 1, out.size(), file);
+    std::fclose(file);
+  }
+}
+
+// The same pictures for the bare-SDL figure, read before the folder goes.
+std::map<std::string, SDL_Surface*> BarePictures;
+
+void SetUpDisplay() {
+  fs::path folder = fs::temp_directory_path() / ("skyrattler-worst-frame-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  for (const Art& a : kArt) WriteBitmap(folder / (std::string(a.Name) + ".bmp"), a.Width, a.Height);
+  WriteConsolePicture(folder / "console.png");
+  AppFolder = folder.string() + "/";
+  SetDisplayOptions({.Headless = true});
+  Initalize_D3D(1, 640, 480, 1);
+  LoadGraphics();
+  FontTerminal9 = CreateFont("Terminal", 9, false, false, false, false);
+  FontArialBlack32 = CreateFont("Arial Black", 32, false, false, false, false);
+  for (const Art& a : kArt) BarePictures[a.Name] = SDL_LoadBMP((folder / (std::string(a.Name) + ".bmp")).c_str());
+  fs::remove_all(folder);
+}
+
+struct Scene {
+  SoldierRec SoldierSlots[256];
+  TankRec TankSlots[32];
+  CrateRec CrateSlots[16];
+  PopupRec PopupSlots[32];
+  BombRec BombSlots[16];
+  BlastRec BlastSlots[16];
+};
+Scene Busy;
+
+// Everything on the screen at once; bombs hang above the ground forces and
+// blasts stand clear of them, so every frame draws the same things.
+void BuildBusyScene() {
+  Screen = ScreenModern;
+  Paused = GameOver = false;
+  FrameToggle = true;
+  Ammo = MaxAmmo = 100;
+  Fuel = MaxFuel = 50;
+  Score = 12345;
+  SoldiersMissed = 4;
+  LevelTheme = 1;
+  MakeLevelName();
+  ChopperX = 1231;
+  ChopperY = 200;
+  ChopperFlying = true;
+  GetReadySoundPlayed = true;
+  Gravity = 0.0;
+  UpdateCamera();
+  int left = ScrollX;
+  for (int i = 0; i < 256; ++i)
+    Busy.SoldierSlots[i] = SoldierRec{true, 0, int16_t(left + (i * 37) % 600), 416, int16_t(32 * (i % 4)), 0, 2, 0};
+  for (int i = 0; i < 32; ++i) {
+    TankRec& t = Busy.TankSlots[i];
+    t = TankRec{};
+    t.Active = true;
+    t.HitPoints = 3;
+    t.X = float(left + 18 * i);
+    t.Y = 384;
+    t.BulletActive = true;
+    t.BulletX = int16_t(left + 20 * i);
+    t.BulletY = 100;
+  }
+  for (int i = 0; i < 16; ++i) {
+    Busy.CrateSlots[i] = CrateRec{true, int16_t(i % 3), int16_t(left + 38 * i), int16_t(100 + 10 * i)};
+    Busy.BombSlots[i] = BombRec{true, int16_t(left + 30 * i), int16_t(150 + 8 * i), 0, 32};
+    Busy.BlastSlots[i] = BlastRec{true, int16_t(left - 200), 384, int16_t(64 * (i % 8))};
+  }
+  for (int i = 0; i < 32; ++i)
+    Busy.PopupSlots[i] = PopupRec{int16_t(left + 19 * i), int16_t(300 - i), 0.5f, false, true, "MAX AMMO UP!!"};
+}
+
+void RestoreBusyScene() {
+  std::copy(std::begin(Busy.SoldierSlots), std::end(Busy.SoldierSlots), Soldiers);
+  std::copy(std::begin(Busy.TankSlots), std::end(Busy.TankSlots), Tanks);
+  std::copy(std::begin(Busy.CrateSlots), std::end(Busy.CrateSlots), Crates);
+  std::copy(std::begin(Busy.PopupSlots), std::end(Busy.PopupSlots), Popups);
+  std::copy(std::begin(Busy.BombSlots), std::end(Busy.BombSlots), Bombs);
+  std::copy(std::begin(Busy.BlastSlots), std::end(Busy.BlastSlots), Blasts);
+  LiveSoldiers = 256;
+  LiveTanks = 32;
+  ChopperX = 1231;
+  ChopperY = 200;
+  Fuel = 50;
+  Ammo = 100;
+}
+
+void GameFrame() {
+  RestoreBusyScene();
+  PrepareFrame();
+  RunModernGame();
+}
+
+// The whole frame of the game through its own drawing layers.
+void WorstFrameGame(benchmark::State& state) {
+  BuildBusyScene();
+  std::vector<DrawRecord> drawn;
+  SetDrawRecorder(&drawn);
+  GameFrame();
+  SetDrawRecorder(nullptr);
+  for (auto _ : state) GameFrame();
+  state.counters["primitives"] = double(drawn.size());
+}
+BENCHMARK(WorstFrameGame)->Unit(benchmark::kMicrosecond);
+
+// The bare-SDL figure: a software renderer on a 640 x 480 surface, like the
+// game's offscreen device, given the same primitives straight -- one copy
+// per sprite, one shaded quad per rectangle, one glyph copy per character.
+struct BareRenderer {
+  SDL_Surface* Surface = nullptr;
+  SDL_Renderer* Renderer = nullptr;
+  std::map<std::string, SDL_Texture*> Pictures;
+  SDL_Texture* Glyphs = nullptr;
+
+  // Glyphs: white on transparent, as a font atlas is.
+  SDL_Texture* MakeGlyphs() {
+    SDL_Texture* texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 128, 128);
+    std::vector<uint32_t> pixels(128 * 128);
+    for (int i = 0; i < 128 * 128; ++i) pixels[i] = (i % 3) ? 0xFFFFFFFFu : 0u;
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), 128 * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+  }
+
+  BareRenderer() {
+    Surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    Renderer = SDL_CreateSoftwareRenderer(Surface);
+    for (const auto& [name, picture] : BarePictures)
+      if (picture) Pictures[name] = SDL_CreateTextureFromSurface(Renderer, picture);
+    Glyphs = MakeGlyphs();
+  }
+  ~BareRenderer() {
+    for (auto& [name, texture] : Pictures) SDL_DestroyTexture(texture);
+    SDL_DestroyTexture(Glyphs);
+    SDL_DestroyRenderer(Renderer);
+    SDL_FreeSurface(Surface);
+  }
+
+  static SDL_Color Colour(PackedColor c) { return {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)}; }
+
+  void Sprite(const DrawRecord& r) {
+    auto found = Pictures.find(r.Name);
+    if (found == Pictures.end()) return;
+    SDL_Texture* texture = found->second;
+    SDL_SetTextureColorMod(texture, uint8_t(r.Red * 255), uint8_t(r.Green * 255), uint8_t(r.Blue * 255));
+    SDL_SetTextureAlphaMod(texture, uint8_t(r.Alpha * 255));
+    // The pictures have no transparent pixels: opaque copies need no blending.
+    SDL_SetTextureBlendMode(texture, r.Alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_Rect src = {r.SrcX, r.SrcY, r.Width, r.Height};
+    SDL_Rect dest = {r.X, r.Y, r.Width, r.Height};
+    if (r.Rotation == 0)
+      SDL_RenderCopy(Renderer, texture, r.SheetMode ? &src : nullptr, &dest);
+    else
+      SDL_RenderCopyEx(Renderer, texture, r.SheetMode ? &src : nullptr, &dest, r.Rotation * 57.29578, nullptr,
+                       SDL_FLIP_NONE);
+  }
+
+  void Fill(int x, int y, int width, int height, PackedColor colour) {
+    SDL_Color c = Colour(colour);
+    SDL_SetRenderDrawColor(Renderer, c.r, c.g, c.b, c.a);
+    SDL_Rect area = {x, y, width, height};
+    SDL_RenderFillRect(Renderer, &area);
+  }
+
+  static PackedColor Mix(PackedColor top, PackedColor bottom, double f) {
+    PackedColor out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      double a = (top >> shift) & 0xFF, b = (bottom >> shift) & 0xFF;
+      out |= PackedColor(a + (b - a) * f + 0.5) << shift;
+    }
+    return out;
+  }
+
+  // Flat rectangles are one fill; a top-to-bottom gradient, the common
+  // panel, is filled row by row, the cheapest way a software renderer
+  // offers; any other shading is one coloured quad.
+  void Shaded(const DrawRecord& r) {
+    const PackedColor* c = r.Colors;  // bottom-left, top-left, top-right, bottom-right
+    if (c[0] == c[1] && c[1] == c[2] && c[2] == c[3]) return Fill(r.X, r.Y, r.Width, r.Height, c[0]);
+    if (c[1] == c[2] && c[0] == c[3]) {
+      for (int row = 0; row < r.Height && r.Y + row < 480; ++row)
+        Fill(r.X, r.Y + row, r.Width, 1, Mix(c[1], c[0], r.Height > 1 ? row / double(r.Height - 1) : 0));
+      return;
+    }
+    float l = float(r.X), t = float(r.Y), rt = float(r.X + r.Width), b = float(r.Y + r.Height);
+    SDL_Vertex v[4] = {{{l, t}, Colour(c[1]), {0, 0}},
+                       {{rt, t}, Colour(c[2]), {0, 0}},
+                       {{l, b}, Colour(c[0]), {0, 0}},
+                       {{rt, b}, Colour(c[3]), {0, 0}}};
+    const int indices[6] = {0, 1, 2, 1, 2, 3};
+    SDL_RenderGeometry(Renderer, nullptr, v, 4, indices, 6);
+  }
+
+  void Text(const DrawRecord& r) {
+    SDL_Color c = Colour(r.Colors[0]);
+    SDL_SetTextureColorMod(Glyphs, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(Glyphs, c.a);
+    for (size_t i = 0; i < r.Name.size(); ++i) {
+      int code = uint8_t(r.Name[i]) % 128;
+      SDL_Rect src = {(code % 16) * 8, (code / 16) * 16, 6, 12};
+      SDL_Rect dest = {r.X + int(i) * 6, r.Y, 6, 12};
+      SDL_RenderCopy(Renderer, Glyphs, &src, &dest);
+    }
+  }
+
+  void Frame(const std::vector<DrawRecord>& drawn) {
+    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(Renderer);
+    SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_BLEND);
+    for (const DrawRecord& r : drawn) {
+      if (r.What == DrawRecord::Sprite) Sprite(r);
+      else if (r.What == DrawRecord::ColorRect) Shaded(r);
+      else Text(r);
+    }
+    SDL_RenderFlush(Renderer);
+  }
+};
+
+void WorstFrameBareSdl(benchmark::State& state) {
+  BuildBusyScene();
+  std::vector<DrawRecord> drawn;
+  SetDrawRecorder(&drawn);
+  GameFrame();
+  SetDrawRecorder(nullptr);
+  BareRenderer bare;
+  for (auto _ : state) bare.Frame(drawn);
+  state.counters["primitives"] = double(drawn.size());
+}
+BENCHMARK(WorstFrameBareSdl)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  SetUpDisplay();
+  benchmark::RunSpecifiedBenchmarks();
+  if (DisplayReady()) ReleaseD3D();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,305 @@
+// Fonts over fontconfig and SDL_ttf: the game's face names ("Terminal",
+// "Arial Black", "Verdana") become the nearest installed faces, whose glyphs
+// are rasterised once into an atlas texture and drawn as copies.
+#include "font_device.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "graphics/render_device.h"
+#include "log/log.h"
+#include "shell/conventions.h"
+
+namespace {
+
+constexpr int kDpi = 96;
+constexpr int32_t kAtlasWidth = 512;
+
+struct Glyph {
+  Rect Src = {0, 0, 0, 0};  // empty for glyphs with no pixels
+  int32_t OffsetX = 0;       // from the pen position to the first inked column
+  int32_t OffsetY = 0;       // from the line's top to the first inked row
+  int32_t Advance = 0;
+};
+
+struct GlyphAtlas {
+  std::string File;
+  int32_t LineHeight = 0;
+  Glyph Glyphs[256];
+  ImagePixels Image;
+  void* Texture = nullptr;
+};
+
+// What the game's faces look like, for the search of a stand-in.
+struct FaceTraits {
+  const char* Name;
+  const char* Generic;
+  int Weight;
+  bool Fixed;
+};
+constexpr FaceTraits kFaces[] = {
+    {"terminal", "monospace", FC_WEIGHT_REGULAR, true},
+    {"arial black", "sans-serif", FC_WEIGHT_BLACK, false},
+    {"verdana", "sans-serif", FC_WEIGHT_REGULAR, false},
+};
+
+FaceTraits TraitsFor(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const FaceTraits& face : kFaces)
+    if (lower == face.Name) return face;
+  return {"", "sans-serif", FC_WEIGHT_REGULAR, false};
+}
+
+struct FaceFile {
+  std::string Path;
+  int Index = 0;
+  int Weight = FC_WEIGHT_REGULAR;
+  int Slant = FC_SLANT_ROMAN;
+};
+
+FaceFile MatchFace(const std::string& family, const FaceTraits& traits, bool bold, bool italic) {
+  FaceFile found;
+  if (!FcInit()) return found;
+  FcPattern* pattern = FcPatternCreate();
+  if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(traits.Generic));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? std::max(traits.Weight, int(FC_WEIGHT_BOLD)) : traits.Weight);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  if (traits.Fixed) FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcChar8* file = nullptr;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+    found.Path = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(match, FC_INDEX, 0, &found.Index);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &found.Weight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &found.Slant);
+  }
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+int32_t AdvanceOf(TTF_Font* font, uint32_t code) {
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  if (TTF_GlyphMetrics32(font, code, &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
+  return advance;
+}
+
+// The fixed face stands in for a raster face eight pixels wide at size 9:
+// its size is chosen so the advance is 8 pixels per 9 points.
+void FitFixedAdvance(TTF_Font* font, int16_t size) {
+  int32_t target = std::max<int32_t>(1, NearLong(8.0 * size / 9.0));
+  int best = size, bestMiss = 1 << 30;
+  for (int points = std::max(1, size / 2); points <= size * 2 + 2; ++points) {
+    if (TTF_SetFontSizeDPI(font, points, kDpi, kDpi) != 0) continue;
+    int miss = std::abs(AdvanceOf(font, '0') - target);
+    if (miss < bestMiss) {
+      best = points;
+      bestMiss = miss;
+    }
+    if (miss == 0) break;
+  }
+  TTF_SetFontSizeDPI(font, best, kDpi, kDpi);
+}
+
+TTF_Font* OpenFace(const FaceFile& face, const FaceTraits& traits, int16_t size) {
+  if (face.Path.empty()) return nullptr;
+  TTF_Font* font = TTF_OpenFontIndexDPI(face.Path.c_str(), std::max<int>(1, size), face.Index, kDpi, kDpi);
+  if (font && traits.Fixed) FitFixedAdvance(font, size);
+  return font;
+}
+
+bool Renderable(uint32_t code) { return (code >= 32 && code < 127) || code >= 160; }
+
+// The inked part of a rendered glyph: copies skip its empty margins.
+SDL_Rect InkedArea(SDL_Surface* glyph) {
+  int left = glyph->w, top = glyph->h, right = 0, bottom = 0;
+  for (int y = 0; y < glyph->h; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(glyph->pixels) + y * glyph->pitch);
+    for (int x = 0; x < glyph->w; ++x)
+      if (row[x] >> 24) {
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + 1);
+      }
+  }
+  if (right <= left) return {0, 0, 0, 0};
+  return {left, top, right - left, bottom - top};
+}
+
+struct PendingGlyph {
+  SDL_Surface* Surface;
+  SDL_Rect Inked;
+  uint32_t Code;
+};
+
+void AddGlyph(GlyphAtlas& atlas, TTF_Font* font, uint32_t code, int32_t& penX, int32_t& penY, int32_t& rowHeight,
+              std::vector<PendingGlyph>& pending) {
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  if (!TTF_GlyphIsProvided32(font, code) || TTF_GlyphMetrics32(font, code, &minx, &maxx, &miny, &maxy, &advance) != 0)
+    return;
+  Glyph& glyph = atlas.Glyphs[code];
+  glyph.Advance = advance;
+  if (maxx <= minx) return;
+  SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, code, SDL_Color{255, 255, 255, 255});
+  if (!surface) return;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(surface);
+  if (!argb) return;
+  SDL_Rect inked = InkedArea(argb);
+  if (inked.w == 0) {
+    SDL_FreeSurface(argb);
+    return;
+  }
+  if (penX + inked.w > kAtlasWidth) {
+    penX = 0;
+    penY += rowHeight;
+    rowHeight = 0;
+  }
+  // The rendered line starts left of the pen only when the glyph reaches back.
+  glyph.OffsetX = std::min(0, minx) + inked.x;
+  glyph.OffsetY = inked.y;
+  glyph.Src = {penX, penY, penX + inked.w, penY + inked.h};
+  penX += inked.w;
+  rowHeight = std::max(rowHeight, inked.h);
+  pending.push_back({argb, inked, code});
+}
+
+// Every glyph goes into one picture of white pixels whose alpha is the
+// glyph's coverage; text colour and opacity come from the modulation.
+void Rasterise(GlyphAtlas& atlas, TTF_Font* font) {
+  atlas.LineHeight = TTF_FontHeight(font);
+  std::vector<PendingGlyph> pending;
+  int32_t penX = 0, penY = 0, rowHeight = 0;
+  for (uint32_t code = 0; code < 256; ++code)
+    if (Renderable(code)) AddGlyph(atlas, font, code, penX, penY, rowHeight, pending);
+  atlas.Image.Width = kAtlasWidth;
+  atlas.Image.Height = std::max(1, penY + rowHeight);
+  atlas.Image.Pixels.assign(size_t(atlas.Image.Width) * atlas.Image.Height, 0x00FFFFFF);
+  for (const PendingGlyph& glyph : pending) {
+    const Rect& at = atlas.Glyphs[glyph.Code].Src;
+    for (int y = 0; y < glyph.Inked.h; ++y) {
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(glyph.Surface->pixels) +
+                                                              (glyph.Inked.y + y) * glyph.Surface->pitch) + glyph.Inked.x;
+      for (int x = 0; x < glyph.Inked.w; ++x)
+        atlas.Image.Pixels[size_t(at.Top + y) * kAtlasWidth + at.Left + x] = (row[x] & 0xFF000000) | 0x00FFFFFF;
+    }
+    SDL_FreeSurface(glyph.Surface);
+  }
+}
+
+int StyleFor(const FaceFile& face, const FaceTraits& traits, bool bold, bool italic, bool underline, bool strikethrough) {
+  int style = TTF_STYLE_NORMAL;
+  int wanted = bold ? std::max(traits.Weight, int(FC_WEIGHT_BOLD)) : traits.Weight;
+  // A face lighter than asked is emboldened, one upright when asked slanted is slanted.
+  if (wanted >= FC_WEIGHT_BOLD && face.Weight < FC_WEIGHT_BOLD) style |= TTF_STYLE_BOLD;
+  if (italic && face.Slant == FC_SLANT_ROMAN) style |= TTF_STYLE_ITALIC;
+  if (underline) style |= TTF_STYLE_UNDERLINE;
+  if (strikethrough) style |= TTF_STYLE_STRIKETHROUGH;
+  return style;
+}
+
+}  // namespace
+
+void* CreateGlyphAtlas(const std::string& name, int16_t size, bool bold, bool italic, bool underline,
+                       bool strikethrough) {
+  auto* atlas = new GlyphAtlas;
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    WriteLog("No font rasteriser: " + std::string(TTF_GetError()), 1);
+    return atlas;
+  }
+  FaceTraits traits = TraitsFor(name);
+  FaceFile face = MatchFace(name, traits, bold, italic);
+  TTF_Font* font = OpenFace(face, traits, size);
+  if (!font) {
+    face = MatchFace("", traits, bold, italic);
+    font = OpenFace(face, traits, size);
+  }
+  if (!font) {
+    WriteLog("No installed face for the font " + name + " " + NumberText(size), 1);
+    return atlas;
+  }
+  TTF_SetFontStyle(font, StyleFor(face, traits, bold, italic, underline, strikethrough));
+  TTF_SetFontKerning(font, 0);
+  atlas->File = face.Path;
+  Rasterise(*atlas, font);
+  TTF_CloseFont(font);
+  return atlas;
+}
+
+void DestroyGlyphAtlas(void* handle) {
+  auto* atlas = static_cast<GlyphAtlas*>(handle);
+  if (!atlas) return;
+  if (atlas->Texture) DestroyDeviceTexture(atlas->Texture);
+  delete atlas;
+}
+
+void ForgetAtlasTexture(void* handle) {
+  if (auto* atlas = static_cast<GlyphAtlas*>(handle)) atlas->Texture = nullptr;
+}
+
+void DrawGlyphs(void* handle, const std::string& text, int32_t x, int32_t y, PackedColor color, const Rect& clip) {
+  auto* atlas = static_cast<GlyphAtlas*>(handle);
+  if (!atlas || atlas->Image.Pixels.empty() || clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
+  if (!atlas->Texture) atlas->Texture = CreateDeviceTexture(atlas->Image);
+  DeviceCopy copies[256];
+  int32_t count = 0;
+  int32_t penX = x, lineTop = y;
+  auto flush = [&] {
+    DeviceDrawCopies(atlas->Texture, copies, count, color, clip);
+    count = 0;
+  };
+  for (size_t i = 0; i < text.size() && lineTop < clip.Bottom; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      penX = x;
+      lineTop += atlas->LineHeight;
+      continue;
+    }
+    const Glyph& glyph = atlas->Glyphs[c];
+    bool visible = glyph.Src.Right > glyph.Src.Left && penX < clip.Right && lineTop + atlas->LineHeight > clip.Top;
+    if (visible) {
+      copies[count++] = {glyph.Src, penX + glyph.OffsetX, lineTop + glyph.OffsetY};
+      if (count == 256) flush();
+    }
+    penX += glyph.Advance;
+  }
+  flush();
+}
+
+int32_t GlyphTextWidth(void* handle, const std::string& text) {
+  auto* atlas = static_cast<GlyphAtlas*>(handle);
+  if (!atlas) return 0;
+  int32_t widest = 0, line = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      line = 0;
+      continue;
+    }
+    line += atlas->Glyphs[c].Advance;
+    widest = std::max(widest, line);
+  }
+  return widest;
+}
+
+int32_t GlyphLineHeight(void* handle) {
+  auto* atlas = static_cast<GlyphAtlas*>(handle);
+  return atlas ? atlas->LineHeight : 0;
+}
+
+std::string GlyphFaceFile(void* handle) {
+  auto* atlas = static_cast<GlyphAtlas*>(handle);
+  return atlas ? atlas->File : "";
+}

@@ -1,0 +1,375 @@
+// The render device over SDL: one renderer drawing into a 640 x 480 back
+// buffer, either a software renderer on an offscreen picture (the harness)
+// or an accelerated renderer whose target texture is shown letterboxed in
+// the game window. The drawing code is the same for both.
+#include "graphics/render_device.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/quadmath.h"
+#include "log/log.h"
+
+namespace {
+
+constexpr int32_t kErrNotAvailable = static_cast<int32_t>(0x8876086A);
+
+struct DeviceTexture {
+  SDL_Texture* Handle = nullptr;
+  ImagePixels Image;  // kept so a reset can upload it again
+  bool Opaque = false;
+  SDL_BlendMode Blend = SDL_BLENDMODE_INVALID;
+  uint32_t Modulation = 0xFFFFFFFF;
+  SDL_ScaleMode Scale = SDL_ScaleModeNearest;
+};
+
+struct Device {
+  bool Open = false;
+  bool Headless = true;
+  bool IntegerScale = false;
+  int32_t Width = 640, Height = 480;
+  SDL_Window* Window = nullptr;
+  SDL_Renderer* Renderer = nullptr;
+  SDL_Surface* Offscreen = nullptr;   // headless back buffer
+  SDL_Texture* BackBuffer = nullptr;  // window back buffer (render target)
+  SDL_Surface* Presented = nullptr;   // headless: the picture last shown
+  bool HasPresented = false;
+  uint8_t Levels[3][256] = {};
+  std::vector<DeviceTexture*> Textures;
+} device;
+
+[[noreturn]] void Fail(int32_t number, const std::string& what) {
+  throw GameError(number, what + ": " + SDL_GetError(), "modD3D");
+}
+
+void Upload(DeviceTexture& texture) {
+  if (!texture.Handle) {
+    texture.Handle = SDL_CreateTexture(device.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       texture.Image.Width, texture.Image.Height);
+    if (!texture.Handle) Fail(static_cast<int32_t>(0x8876017C), "Texture not created");
+  }
+  SDL_UpdateTexture(texture.Handle, nullptr, texture.Image.Pixels.data(), texture.Image.Width * 4);
+  SDL_SetTextureScaleMode(texture.Handle, SDL_ScaleModeNearest);
+  texture.Scale = SDL_ScaleModeNearest;
+  texture.Blend = SDL_BLENDMODE_INVALID;
+  texture.Modulation = 0xFFFFFFFF;
+  SDL_SetTextureColorMod(texture.Handle, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture.Handle, 255);
+}
+
+// Blending and modulation are set only when they change: a white, opaque
+// copy of a picture without transparent pixels is then a plain copy.
+void Prepare(DeviceTexture& texture, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool linear) {
+  uint32_t modulation = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+  if (modulation != texture.Modulation) {
+    SDL_SetTextureColorMod(texture.Handle, r, g, b);
+    SDL_SetTextureAlphaMod(texture.Handle, a);
+    texture.Modulation = modulation;
+  }
+  SDL_BlendMode blend = (texture.Opaque && a == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (blend != texture.Blend) {
+    SDL_SetTextureBlendMode(texture.Handle, blend);
+    texture.Blend = blend;
+  }
+  SDL_ScaleMode scale = linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  if (scale != texture.Scale) {
+    SDL_SetTextureScaleMode(texture.Handle, scale);
+    texture.Scale = scale;
+  }
+}
+
+void SetDrawColor(PackedColor color) {
+  uint8_t a = color >> 24;
+  SDL_SetRenderDrawBlendMode(device.Renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(device.Renderer, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, a);
+}
+
+SDL_Color VertexColor(PackedColor color) {
+  return {uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color), uint8_t(color >> 24)};
+}
+
+void OpenHeadless() {
+  device.Offscreen = SDL_CreateRGBSurfaceWithFormat(0, device.Width, device.Height, 32, SDL_PIXELFORMAT_ARGB8888);
+  device.Presented = SDL_CreateRGBSurfaceWithFormat(0, device.Width, device.Height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!device.Offscreen || !device.Presented) Fail(static_cast<int32_t>(0x8876017C), "Back buffer not created");
+  device.Renderer = SDL_CreateSoftwareRenderer(device.Offscreen);
+  if (!device.Renderer) Fail(kErrNotAvailable, "Software renderer not created");
+}
+
+void CreateBackBuffer() {
+  device.BackBuffer = SDL_CreateTexture(device.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                        device.Width, device.Height);
+  if (!device.BackBuffer) Fail(kErrNotAvailable, "Back buffer not created");
+  // The picture replaces what is on the screen; its alpha means nothing there.
+  SDL_SetTextureBlendMode(device.BackBuffer, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(device.BackBuffer, SDL_ScaleModeNearest);
+  SDL_SetRenderTarget(device.Renderer, device.BackBuffer);
+}
+
+void OpenWindow(const DisplayOptions& options) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(kErrNotAvailable, "No video");
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  int scale = std::max(1, options.Scale);
+  if (options.Windowed)
+    flags |= SDL_WINDOW_RESIZABLE;
+  else
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  device.Window = SDL_CreateWindow("Skyrattler DX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   device.Width * scale, device.Height * scale, flags);
+  if (!device.Window) Fail(kErrNotAvailable, "Window not created");
+  device.Renderer = SDL_CreateRenderer(device.Window, -1,
+                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (!device.Renderer)
+    device.Renderer = SDL_CreateRenderer(device.Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!device.Renderer) Fail(kErrNotAvailable, "Renderer not created");
+  CreateBackBuffer();
+}
+
+void ApplyRenderState() {
+  SDL_SetRenderDrawBlendMode(device.Renderer, SDL_BLENDMODE_BLEND);
+  if (!device.Headless) SDL_SetRenderTarget(device.Renderer, device.BackBuffer);
+}
+
+}  // namespace
+
+bool DecodeImage(const std::string& bytes, ImagePixels& image, std::string& error) {
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+  if (!loaded) {
+    error = IMG_GetError();
+    return false;
+  }
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!argb) {
+    error = SDL_GetError();
+    return false;
+  }
+  image.Width = argb->w;
+  image.Height = argb->h;
+  image.Pixels.resize(size_t(argb->w) * argb->h);
+  for (int y = 0; y < argb->h; ++y)
+    std::memcpy(&image.Pixels[size_t(y) * argb->w], static_cast<uint8_t*>(argb->pixels) + size_t(y) * argb->pitch,
+                size_t(argb->w) * 4);
+  SDL_FreeSurface(argb);
+  return true;
+}
+
+void OpenRenderDevice(const DisplayOptions& options, int32_t width, int32_t height) {
+  CloseRenderDevice();
+  device.Headless = options.Headless;
+  device.IntegerScale = options.IntegerScale;
+  device.Width = width;
+  device.Height = height;
+  if (device.Headless)
+    OpenHeadless();
+  else
+    OpenWindow(options);
+  for (int c = 0; c < 3; ++c)
+    for (int i = 0; i < 256; ++i) device.Levels[c][i] = uint8_t(i);
+  ApplyRenderState();
+  device.Open = true;
+}
+
+void CloseRenderDevice() {
+  for (DeviceTexture* texture : device.Textures) {
+    if (texture->Handle) SDL_DestroyTexture(texture->Handle);
+    delete texture;
+  }
+  device.Textures.clear();
+  if (device.BackBuffer) SDL_DestroyTexture(device.BackBuffer);
+  if (device.Renderer) SDL_DestroyRenderer(device.Renderer);
+  if (device.Window) SDL_DestroyWindow(device.Window);
+  if (device.Offscreen) SDL_FreeSurface(device.Offscreen);
+  if (device.Presented) SDL_FreeSurface(device.Presented);
+  device.BackBuffer = nullptr;
+  device.Renderer = nullptr;
+  device.Window = nullptr;
+  device.Offscreen = device.Presented = nullptr;
+  device.HasPresented = false;
+  device.Open = false;
+}
+
+bool RenderDeviceOpen() { return device.Open; }
+
+void HideGameWindow() {
+  if (device.Window) SDL_HideWindow(device.Window);
+}
+
+void* CreateDeviceTexture(const ImagePixels& image) {
+  if (!device.Open || image.Width <= 0 || image.Height <= 0) return nullptr;
+  auto* texture = new DeviceTexture;
+  texture->Image = image;
+  texture->Opaque = std::all_of(image.Pixels.begin(), image.Pixels.end(), [](uint32_t p) { return (p >> 24) == 255; });
+  try {
+    Upload(*texture);
+  } catch (...) {
+    delete texture;
+    throw;
+  }
+  device.Textures.push_back(texture);
+  return texture;
+}
+
+void DestroyDeviceTexture(void* handle) {
+  auto* texture = static_cast<DeviceTexture*>(handle);
+  auto found = std::find(device.Textures.begin(), device.Textures.end(), texture);
+  if (found == device.Textures.end()) return;
+  device.Textures.erase(found);
+  if (texture->Handle) SDL_DestroyTexture(texture->Handle);
+  delete texture;
+}
+
+void RestoreRenderDevice() {
+  if (!device.Open) return;
+  if (!device.Headless) {
+    SDL_SetRenderTarget(device.Renderer, nullptr);
+    if (device.BackBuffer) SDL_DestroyTexture(device.BackBuffer);
+    device.BackBuffer = nullptr;
+    CreateBackBuffer();
+  }
+  for (DeviceTexture* texture : device.Textures) Upload(*texture);
+  ApplyRenderState();
+}
+
+void DeviceClear() {
+  if (!device.Open) return;
+  SDL_SetRenderDrawColor(device.Renderer, 0, 0, 0, 0);
+  SDL_RenderClear(device.Renderer);
+}
+
+void DeviceDrawQuad(void* handle, const DeviceQuad& quad) {
+  auto* texture = static_cast<DeviceTexture*>(handle);
+  if (!device.Open || !texture || !texture->Handle) return;
+  Prepare(*texture, quad.Red, quad.Green, quad.Blue, quad.Alpha, quad.LinearFilter);
+  SDL_Rect src = {quad.Src.Left, quad.Src.Top, quad.Src.Right - quad.Src.Left, quad.Src.Bottom - quad.Src.Top};
+  if (quad.AngleDegrees == 0.0) {
+    // Wholly past an edge: the renderer would clip it all away anyway.
+    if (quad.DestX >= device.Width || quad.DestY >= device.Height || quad.DestX + quad.DestW <= 0 ||
+        quad.DestY + quad.DestH <= 0)
+      return;
+    SDL_Rect whole = {int(quad.DestX), int(quad.DestY), int(quad.DestW), int(quad.DestH)};
+    if (whole.x == quad.DestX && whole.y == quad.DestY && whole.w == quad.DestW && whole.h == quad.DestH) {
+      SDL_RenderCopy(device.Renderer, texture->Handle, &src, &whole);
+      return;
+    }
+  }
+  SDL_FRect dest = {quad.DestX, quad.DestY, quad.DestW, quad.DestH};
+  SDL_FPoint centre = {quad.CentreX, quad.CentreY};
+  SDL_RenderCopyExF(device.Renderer, texture->Handle, &src, &dest, quad.AngleDegrees, &centre, SDL_FLIP_NONE);
+}
+
+void DeviceDrawCopies(void* handle, const DeviceCopy* copies, int32_t count, PackedColor color, const Rect& clip) {
+  auto* texture = static_cast<DeviceTexture*>(handle);
+  if (!device.Open || !texture || !texture->Handle || count <= 0) return;
+  Prepare(*texture, uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color), uint8_t(color >> 24), false);
+  for (int32_t i = 0; i < count; ++i) {
+    const DeviceCopy& copy = copies[i];
+    int32_t w = copy.Src.Right - copy.Src.Left, h = copy.Src.Bottom - copy.Src.Top;
+    int32_t left = std::max(copy.X, clip.Left), top = std::max(copy.Y, clip.Top);
+    int32_t right = std::min(copy.X + w, clip.Right), bottom = std::min(copy.Y + h, clip.Bottom);
+    if (right <= left || bottom <= top) continue;
+    SDL_Rect src = {copy.Src.Left + left - copy.X, copy.Src.Top + top - copy.Y, right - left, bottom - top};
+    SDL_Rect dest = {left, top, right - left, bottom - top};
+    SDL_RenderCopy(device.Renderer, texture->Handle, &src, &dest);
+  }
+}
+
+void DeviceFillRect(const Rect& rect, PackedColor color) {
+  if (!device.Open) return;
+  SetDrawColor(color);
+  SDL_Rect area = {rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top};
+  SDL_RenderFillRect(device.Renderer, &area);
+}
+
+void DeviceFillShaded(const Rect& rect, const PackedColor corners[4]) {
+  if (!device.Open) return;
+  float l = float(rect.Left), t = float(rect.Top), r = float(rect.Right), b = float(rect.Bottom);
+  SDL_Vertex vertices[4] = {{{l, t}, VertexColor(corners[0]), {0, 0}},
+                            {{r, t}, VertexColor(corners[1]), {0, 0}},
+                            {{l, b}, VertexColor(corners[2]), {0, 0}},
+                            {{r, b}, VertexColor(corners[3]), {0, 0}}};
+  const int indices[6] = {0, 1, 2, 1, 2, 3};
+  SDL_SetRenderDrawBlendMode(device.Renderer, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(device.Renderer, nullptr, vertices, 4, indices, 6);
+}
+
+void DevicePresent(const uint8_t redLevels[256], const uint8_t greenLevels[256], const uint8_t blueLevels[256]) {
+  if (!device.Open) return;
+  std::memcpy(device.Levels[0], redLevels, 256);
+  std::memcpy(device.Levels[1], greenLevels, 256);
+  std::memcpy(device.Levels[2], blueLevels, 256);
+  if (device.Headless) {
+    // The ramp is applied only when a picture is saved; showing is a copy.
+    SDL_RenderFlush(device.Renderer);
+    std::memcpy(device.Presented->pixels, device.Offscreen->pixels, size_t(device.Offscreen->pitch) * device.Height);
+    device.HasPresented = true;
+    return;
+  }
+  SDL_SetRenderTarget(device.Renderer, nullptr);
+  SDL_SetRenderDrawColor(device.Renderer, 0, 0, 0, 255);
+  SDL_RenderClear(device.Renderer);
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(device.Renderer, &outW, &outH);
+  Rect fit = FitPicture(outW, outH, device.Width, device.Height, device.IntegerScale);
+  SDL_Rect dest = {fit.Left, fit.Top, fit.Right - fit.Left, fit.Bottom - fit.Top};
+  SDL_SetTextureColorMod(device.BackBuffer, redLevels[255], greenLevels[255], blueLevels[255]);
+  SDL_RenderCopy(device.Renderer, device.BackBuffer, nullptr, &dest);
+  SDL_RenderPresent(device.Renderer);
+  SDL_SetRenderTarget(device.Renderer, device.BackBuffer);
+  device.HasPresented = true;
+}
+
+bool DeviceReadBackBuffer(ImagePixels& picture) {
+  if (!device.Open) return false;
+  picture.Width = device.Width;
+  picture.Height = device.Height;
+  picture.Pixels.assign(size_t(device.Width) * device.Height, 0);
+  SDL_RenderFlush(device.Renderer);
+  return SDL_RenderReadPixels(device.Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture.Pixels.data(),
+                              device.Width * 4) == 0;
+}
+
+bool DeviceSavePresented(const std::string& path) {
+  if (!device.Open || !device.HasPresented) return false;
+  ImagePixels shown;
+  if (device.Headless) {
+    shown.Width = device.Width;
+    shown.Height = device.Height;
+    shown.Pixels.resize(size_t(device.Width) * device.Height);
+    for (int y = 0; y < device.Height; ++y)
+      std::memcpy(&shown.Pixels[size_t(y) * device.Width],
+                  static_cast<uint8_t*>(device.Presented->pixels) + size_t(y) * device.Presented->pitch,
+                  size_t(device.Width) * 4);
+  } else if (!DeviceReadBackBuffer(shown)) {
+    return false;
+  }
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, shown.Width, shown.Height, 24, SDL_PIXELFORMAT_RGB24);
+  if (!out) return false;
+  for (int y = 0; y < shown.Height; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(out->pixels) + size_t(y) * out->pitch;
+    for (int x = 0; x < shown.Width; ++x) {
+      uint32_t p = shown.Pixels[size_t(y) * shown.Width + x];
+      row[x * 3 + 0] = device.Levels[0][(p >> 16) & 0xFF];
+      row[x * 3 + 1] = device.Levels[1][(p >> 8) & 0xFF];
+      row[x * 3 + 2] = device.Levels[2][p & 0xFF];
+    }
+  }
+  bool saved = IMG_SavePNG(out, path.c_str()) == 0;
+  SDL_FreeSurface(out);
+  return saved;
+}
+
+DeviceCaps DeviceCapabilities() {
+  DeviceCaps caps;
+  SDL_RendererInfo info;
+  if (!device.Open || SDL_GetRendererInfo(device.Renderer, &info) != 0) return caps;
+  caps.Hardware = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+  caps.Name = info.name ? info.name : "";
+  caps.MaxTextureWidth = info.max_texture_width;
+  caps.MaxTextureHeight = info.max_texture_height;
+  return caps;
+}

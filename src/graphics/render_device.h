@@ -1,0 +1,73 @@
+// The render device behind the display: a 640 x 480 back buffer drawn by
+// the renderer (offscreen under the harness, a window otherwise) and the
+// textures uploaded to it. Plain types only; the device file owns the rest.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/display.h"
+#include "graphics/textures.h"
+
+// A decoded picture, one packed A8R8G8B8 value per pixel, row after row.
+struct ImagePixels {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  std::vector<uint32_t> Pixels;
+};
+
+// Decodes BMP or PNG bytes; false with a reason when they are no picture.
+bool DecodeImage(const std::string& bytes, ImagePixels& image, std::string& error);
+
+// Opens the renderer and the back buffer; throws GameError when it cannot.
+void OpenRenderDevice(const DisplayOptions& options, int32_t width, int32_t height);
+void CloseRenderDevice();
+bool RenderDeviceOpen();
+// The window disappears at once; the device goes on until it is closed.
+void HideGameWindow();
+
+// A texture made from kept pixels; the device re-uploads them after a reset.
+void* CreateDeviceTexture(const ImagePixels& image);
+void DestroyDeviceTexture(void* texture);
+// After the renderer lost its targets or textures: the back buffer and
+// every texture come back from what the device kept.
+void RestoreRenderDevice();
+
+void DeviceClear();
+// One textured quad: the texture's source area over a destination in
+// floating point, turned by degrees clockwise about a centre measured from
+// the destination's corner, texels multiplied by the colour and alpha.
+struct DeviceQuad {
+  Rect Src;
+  float DestX, DestY, DestW, DestH;
+  float CentreX, CentreY;
+  double AngleDegrees;
+  uint8_t Red, Green, Blue, Alpha;
+  bool LinearFilter;
+};
+void DeviceDrawQuad(void* texture, const DeviceQuad& quad);
+// Many same-coloured glyph copies of one texture at 1:1 scale, clipped to clip.
+struct DeviceCopy {
+  Rect Src;
+  int32_t X, Y;
+};
+void DeviceDrawCopies(void* texture, const DeviceCopy* copies, int32_t count, PackedColor color, const Rect& clip);
+void DeviceFillRect(const Rect& rect, PackedColor color);
+// Four corner colours: top-left, top-right, bottom-left, bottom-right.
+void DeviceFillShaded(const Rect& rect, const PackedColor corners[4]);
+
+// Shows the back buffer with every level passed through the three tables
+// (the gamma ramp as the screen would apply it).
+void DevicePresent(const uint8_t redLevels[256], const uint8_t greenLevels[256], const uint8_t blueLevels[256]);
+bool DeviceSavePresented(const std::string& path);
+// The back buffer as it stands, for tests and screenshots.
+bool DeviceReadBackBuffer(ImagePixels& picture);
+
+struct DeviceCaps {
+  bool Hardware = false;
+  std::string Name;
+  int32_t MaxTextureWidth = 0;
+  int32_t MaxTextureHeight = 0;
+};
+DeviceCaps DeviceCapabilities();

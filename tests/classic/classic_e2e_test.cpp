@@ -1,0 +1,149 @@
+// Whole classic games run headless from the main menu: a loss by ten misses,
+// playing again, back to the title and the menu; and a win through the
+// score cheat, with the sinking chopper. Checked through the state dump.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+// A key script: every tap is down on one pass and up on the next.
+struct KeyScript {
+  std::ostringstream Lines;
+  void Tap(int pass, const std::string& key) {
+    Lines << pass << " " << key << " down\n" << pass + 1 << " " << key << " up\n";
+  }
+  void Hold(int from, int to, const std::string& key) {
+    Lines << from << " " << key << " down\n" << to << " " << key << " up\n";
+  }
+  // Types a word into the console, one letter every other pass; returns the next free pass.
+  int Type(int pass, const std::string& word) {
+    for (char letter : word) {
+      Tap(pass, std::string(1, letter));
+      pass += 2;
+    }
+    return pass;
+  }
+};
+
+// The text after "name": in the dump, up to the next comma or line end.
+std::string DumpValue(const std::string& dump, const std::string& name) {
+  std::string key = "\n\"" + name + "\":";
+  size_t at = dump.find(key);
+  if (at == std::string::npos) return "<missing>";
+  at += key.size();
+  size_t end = dump.find_first_of(",\n}", at);
+  return dump.substr(at, end - at);
+}
+
+struct ClassicRun {
+  std::string Folder;
+  std::string Dump;
+  GameRun Result;
+};
+
+ClassicRun RunClassic(const std::string& name, const std::string& script, int frames,
+                      const std::vector<std::string>& shots = {}) {
+  ClassicRun run;
+  run.Folder = MakeTempFolder(name);
+  if (!CopyGameArchives(run.Folder)) return run;
+  WriteFile(run.Folder + "keys.txt", script);
+  std::vector<std::string> args = {"--virtual-clock", "16", "--seed", "1", "--keys", run.Folder + "keys.txt",
+                                   "--frames", std::to_string(frames), "--dump-state", run.Folder + "state.json"};
+  for (const std::string& shot : shots) {
+    args.push_back("--screenshot");
+    args.push_back(shot);
+  }
+  run.Result = RunGame(run.Folder, args);
+  run.Dump = ReadFile(run.Folder + "state.json");
+  return run;
+}
+
+// Main menu: Down to "Classic Mode", Enter; a colour preset and a red step on
+// the title; F2; Space held for a while; then nothing until ten soldiers got through.
+constexpr int kStartPass = 40;
+constexpr int kLostBy = 6000;
+constexpr int kPlayAgainPass = 6010;
+
+std::string LossScript(bool withEnding) {
+  KeyScript keys;
+  keys.Tap(5, "DOWN");
+  keys.Tap(8, "RETURN");
+  keys.Tap(20, "5");
+  keys.Tap(24, "R");
+  keys.Tap(kStartPass, "F2");
+  keys.Hold(60, 900, "SPACE");
+  if (withEnding) {
+    keys.Tap(kPlayAgainPass, "Y");
+    keys.Tap(6030, "ESCAPE");
+    keys.Tap(6040, "N");
+    keys.Tap(6050, "ESCAPE");
+  }
+  return keys.Lines.str();
+}
+
+}  // namespace
+
+TEST(ClassicGame, LossByTenMissesThenPlayAgain) {
+  ClassicRun lost = RunClassic("classic_loss", LossScript(false), kLostBy,
+                               {"16:title.png", "300:play.png", "5990:lost.png"});
+  if (!PathExists(lost.Folder + "graphics.qpk")) GTEST_SKIP() << "game archives not built";
+  ASSERT_EQ(lost.Result.ExitCode, 0) << lost.Result.Stderr;
+  const std::string& dump = lost.Dump;
+  EXPECT_EQ(DumpValue(dump, "Screen"), "1");
+  EXPECT_EQ(DumpValue(dump, "ClassicScreen"), "1");
+  EXPECT_EQ(DumpValue(dump, "ClassicOver"), "true");
+  EXPECT_EQ(DumpValue(dump, "ClassicMissed"), "10");
+  int hits = std::stoi(DumpValue(dump, "ClassicHits"));
+  EXPECT_GT(hits, 0) << "holding Space for 840 frames should hit someone";
+  EXPECT_EQ(DumpValue(dump, "ClassicScore"), std::to_string(50 * hits));
+  EXPECT_EQ(DumpValue(dump, "ClassicBackRed"), "0.25");
+  EXPECT_EQ(DumpValue(dump, "ClassicBackGreen"), "0.5");
+  EXPECT_EQ(DumpValue(dump, "ClassicBackBlue"), "0.5");
+  for (const char* shot : {"title.png", "play.png", "lost.png"})
+    EXPECT_TRUE(PathExists(lost.Folder + shot)) << shot;
+
+  ClassicRun again = RunClassic("classic_again", LossScript(true), kPlayAgainPass + 10);
+  ASSERT_EQ(again.Result.ExitCode, 0) << again.Result.Stderr;
+  EXPECT_EQ(DumpValue(again.Dump, "ClassicOver"), "false");
+  EXPECT_EQ(DumpValue(again.Dump, "ClassicMissed"), "0");
+  EXPECT_EQ(DumpValue(again.Dump, "ClassicHits"), "0");
+  EXPECT_EQ(DumpValue(again.Dump, "ClassicScore"), "0");
+  // Y acts after the pass's drawing; the ten passes after it fly the chopper on from 128.
+  EXPECT_EQ(DumpValue(again.Dump, "ClassicChopperX"), "148");
+  EXPECT_EQ(DumpValue(again.Dump, "ClassicLiveSoldiers"), "1");
+
+  ClassicRun menu = RunClassic("classic_menu", LossScript(true), 6060);
+  ASSERT_EQ(menu.Result.ExitCode, 0) << menu.Result.Stderr;
+  EXPECT_EQ(DumpValue(menu.Dump, "Screen"), "0");
+  EXPECT_EQ(DumpValue(menu.Dump, "ClassicScreen"), "0");
+  EXPECT_EQ(DumpValue(menu.Dump, "ClassicOver"), "true");
+  // The chosen colour outlives the games.
+  EXPECT_EQ(DumpValue(menu.Dump, "ClassicBackGreen"), "0.5");
+}
+
+TEST(ClassicGame, WinThroughTheScoreCheat) {
+  KeyScript keys;
+  keys.Tap(5, "GRAVE");
+  int pass = keys.Type(10, "UNLOCKTRICKS");
+  keys.Tap(pass, "RETURN");
+  keys.Tap(pass + 4, "GRAVE");
+  keys.Tap(pass + 8, "DOWN");
+  keys.Tap(pass + 12, "RETURN");
+  keys.Tap(pass + 16, "2");
+  keys.Tap(pass + 20, "F2");
+  keys.Tap(pass + 24, "K");
+  keys.Hold(pass + 30, pass + 1500, "SPACE");
+  ClassicRun won = RunClassic("classic_win", keys.Lines.str(), 2000, {"1990:won.png"});
+  if (!PathExists(won.Folder + "graphics.qpk")) GTEST_SKIP() << "game archives not built";
+  ASSERT_EQ(won.Result.ExitCode, 0) << won.Result.Stderr;
+  EXPECT_EQ(DumpValue(won.Dump, "CheatsUnlocked"), "true");
+  EXPECT_EQ(DumpValue(won.Dump, "ClassicOver"), "true");
+  EXPECT_EQ(DumpValue(won.Dump, "ClassicScore"), "100000");
+  EXPECT_EQ(DumpValue(won.Dump, "ClassicChopperY"), "300");
+  EXPECT_TRUE(PathExists(won.Folder + "won.png"));
+}

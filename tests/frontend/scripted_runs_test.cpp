@@ -1,0 +1,170 @@
+// Whole-game runs of the front end under the harness: every menu page, the
+// about screen twice, the console with typed commands, and "Exit".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+// Key presses by pass: each key goes down on its pass and up two passes later.
+class KeyScript {
+ public:
+  int Pass = 10;
+
+  void Press(const std::string& key, int gap = 4) {
+    Lines += std::to_string(Pass) + " " + key + " down\n";
+    Lines += std::to_string(Pass + 2) + " " + key + " up\n";
+    Pass += gap;
+  }
+  void Type(const std::string& word) {
+    for (char c : word) Press(c == ' ' ? "SPACE" : std::string(1, static_cast<char>(c - 'a' + 'A')));
+    Press("RETURN");
+  }
+  // A screenshot of the pass after the last key has settled.
+  std::string Shot(const std::string& file) {
+    Pass += 4;
+    std::string arg = std::to_string(Pass) + ":" + file;
+    Pass += 2;
+    return arg;
+  }
+  std::string Lines;
+};
+
+bool Has(const std::string& dump, const std::string& entry) { return dump.find(entry) != std::string::npos; }
+
+// A program folder with the game's archives and, when asked, the sample
+// packs copied in as a player would install them.
+bool PrepareFolder(const std::string& name, bool withPacks, std::string& folder) {
+  folder = MakeTempFolder(name);
+  if (!CopyGameArchives(folder)) return false;
+  if (withPacks)
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(SKYRATTLER_BUILD_DIR) + "/sample-packs"))
+      std::filesystem::copy_file(entry.path(), folder + entry.path().filename().string());
+  return true;
+}
+
+GameRun RunScript(const std::string& folder, const KeyScript& keys, std::vector<std::string> shots) {
+  WriteFile(folder + "keys.txt", keys.Lines);
+  std::vector<std::string> args = {"--virtual-clock", "16", "--seed", "1", "--keys", folder + "keys.txt",
+                                   "--frames", std::to_string(keys.Pass + 200), "--dump-state",
+                                   folder + "state.json"};
+  for (const std::string& shot : shots) {
+    args.push_back("--screenshot");
+    args.push_back(shot);
+  }
+  return RunGame(folder, args);
+}
+
+}  // namespace
+
+TEST(FrontEndRuns, EveryPageAboutTwiceConsoleAndExit) {
+  std::string folder;
+  ASSERT_TRUE(PrepareFolder("frontend-walk", true, folder));
+  KeyScript keys;
+  std::vector<std::string> shots;
+  shots.push_back(keys.Shot(folder + "main.png"));
+  keys.Press("DOWN");
+  keys.Press("DOWN");
+  keys.Press("RETURN");  // "Options"
+  keys.Press("RETURN");  // sound off
+  keys.Press("DOWN");
+  keys.Press("DOWN");
+  keys.Press("RETURN");  // Insane
+  keys.Press("RETURN");  // and round to Simple
+  keys.Press("RETURN");  // Challenging
+  shots.push_back(keys.Shot(folder + "options.png"));
+  keys.Press("DOWN");
+  keys.Press("RETURN");  // "Main Menu"
+  keys.Press("RETURN");  // "Modern Mode": the packs bring up the style page
+  shots.push_back(keys.Shot(folder + "style.png"));
+  keys.Press("DOWN");
+  keys.Press("RETURN");  // "Mission Style"
+  shots.push_back(keys.Shot(folder + "chooser.png"));
+  keys.Press("DOWN");
+  keys.Press("RETURN");  // "Next"
+  shots.push_back(keys.Shot(folder + "chooser2.png"));
+  keys.Press("DOWN");
+  keys.Press("DOWN");
+  keys.Press("DOWN");
+  keys.Press("RETURN");  // "Previous Menu"
+  keys.Press("UP");
+  keys.Press("RETURN");  // "Main Menu"
+  keys.Press("UP");
+  keys.Press("UP");
+  keys.Press("RETURN");  // "About"
+  shots.push_back(keys.Shot(folder + "about.png"));
+  keys.Press("RETURN");
+  keys.Press("DOWN");
+  keys.Press("DOWN");
+  keys.Press("DOWN");
+  keys.Press("RETURN");  // "About" again
+  shots.push_back(keys.Shot(folder + "about2.png"));
+  keys.Press("RETURN");
+  keys.Press("GRAVE", 20);
+  keys.Type("help");
+  keys.Type("weights");
+  keys.Type("unlocktricks");
+  keys.Type("weights 2");
+  keys.Press("DOWN");  // the cursor still moves while the console is open
+  shots.push_back(keys.Shot(folder + "console.png"));
+  keys.Press("GRAVE", 20);
+  keys.Press("RETURN");  // the console is shut again: Exit
+  GameRun run = RunScript(folder, keys, shots);
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  std::string dump = ReadFile(folder + "state.json");
+
+  EXPECT_TRUE(Has(dump, "\"QuitRequested\":true")) << dump;
+  EXPECT_TRUE(Has(dump, "\"Screen\":0"));
+  EXPECT_TRUE(Has(dump, "\"MenuCursor\":4"));
+  EXPECT_TRUE(Has(dump, "\"SoundEnabled\":false"));
+  EXPECT_TRUE(Has(dump, "\"Difficulty\":2"));
+  EXPECT_TRUE(Has(dump, "\"PackCount\":3"));
+  EXPECT_TRUE(Has(dump, "\"PackFiles\":[\"frostbite.srm\",\"harvest.srm\",\"nightshift.srm\"]"));
+  EXPECT_TRUE(Has(dump, "\"PackIndex\":1"));
+  EXPECT_TRUE(Has(dump, "\"PackName\":\"Harvest Patrol\""));
+  EXPECT_TRUE(Has(dump, "\"InStyleMenu\":false"));
+  EXPECT_TRUE(Has(dump, "\"InPackMenu\":false"));
+  EXPECT_TRUE(Has(dump, "\"ConsoleOpen\":false"));
+  EXPECT_TRUE(Has(dump, "\"ConsoleBackPos\":0"));
+  EXPECT_TRUE(Has(dump, "\"ConsoleInput\":\"\""));
+  EXPECT_TRUE(Has(dump, "\"CheatsUnlocked\":true"));
+  EXPECT_TRUE(Has(dump, "\"Gravity\":2"));
+  for (const char* line : {"\"help\"", "\"Spacebar - Drop Bombs\"", "\"weights\"", "\"Cheat Codes Enabled\"",
+                           "\"weights 2\"", "\"Gravity Set at 2\"", "\"Loading Missions...\"",
+                           "\"nightshift.srm\""})
+    EXPECT_TRUE(Has(dump, line)) << line;
+  for (const auto& shot : shots) EXPECT_TRUE(PathExists(shot.substr(shot.find(':') + 1))) << shot;
+}
+
+TEST(FrontEndRuns, ModernModeWithoutPacksStartsAtOnce) {
+  std::string folder;
+  ASSERT_TRUE(PrepareFolder("frontend-nopacks", false, folder));
+  KeyScript keys;
+  keys.Press("RETURN");
+  GameRun run = RunScript(folder, keys, {});
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  std::string dump = ReadFile(folder + "state.json");
+  EXPECT_TRUE(Has(dump, "\"Screen\":2")) << dump;
+  EXPECT_TRUE(Has(dump, "\"GameStyle\":0"));
+  EXPECT_TRUE(Has(dump, "\"InStyleMenu\":false"));
+  EXPECT_TRUE(Has(dump, "\"PackCount\":0"));
+}
+
+TEST(FrontEndRuns, ConsoleKeyDoesNothingOutsideTheFrontEnd) {
+  std::string folder;
+  ASSERT_TRUE(PrepareFolder("frontend-grave", false, folder));
+  KeyScript keys;
+  keys.Press("DOWN");
+  keys.Press("RETURN");  // "Classic Mode"
+  keys.Press("GRAVE");
+  GameRun run = RunScript(folder, keys, {});
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  std::string dump = ReadFile(folder + "state.json");
+  EXPECT_TRUE(Has(dump, "\"Screen\":1")) << dump;
+  EXPECT_TRUE(Has(dump, "\"ConsoleOpen\":false"));
+}

@@ -1,0 +1,127 @@
+// The platform services the game relies on: wildcard listing, the virtual
+// clock, the seeded random source, and keys and pad buttons reaching the
+// key table.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/events.h"
+#include "platform/random.h"
+#include "platform/system.h"
+#include "test_support.h"
+
+TEST(Files, ListingMatchesWildcardsWithoutCaseAndSorted) {
+  std::string folder = MakeTempFolder("platform-list");
+  for (const char* name : {"b.bmp", "A.BMP", "c.bmp.txt", "pack.srm", "x.wav"}) WriteFile(folder + name, "x");
+  std::filesystem::create_directory(folder + "dir.bmp");
+  EXPECT_EQ(ListFiles(folder, "*.bmp"), (std::vector<std::string>{"A.BMP", "b.bmp"}));
+  EXPECT_EQ(ListFiles(folder, "*.srm"), (std::vector<std::string>{"pack.srm"}));
+  EXPECT_TRUE(ListFiles(folder, "*.ico").empty());
+  EXPECT_TRUE(MatchesWildcard("logo.mp3", "*.mp3"));
+  EXPECT_TRUE(MatchesWildcard("a.b.c", "a*c"));
+  EXPECT_TRUE(MatchesWildcard("ab", "a?"));
+  EXPECT_FALSE(MatchesWildcard("a.mp3x", "*.mp3"));
+  EXPECT_FALSE(MatchesWildcard("", "?"));
+}
+
+TEST(Clock, VirtualClockAdvancesPerFrameAndPause) {
+  ConfigureSystem(MakeTempFolder("platform-clock"), 16, true);
+  EXPECT_EQ(GetTickCount(), 0u);
+  AdvanceVirtualClock();
+  AdvanceVirtualClock();
+  Sleep(1000);
+  EXPECT_EQ(GetTickCount(), 1032u);
+  ConfigureSystem("", 0, false);
+}
+
+TEST(Random, SeededRunsRepeatAndStayInRange) {
+  ConfigureSystem(MakeTempFolder("platform-random"), 16, true);
+  std::vector<float> first, second;
+  for (std::vector<float>* run : {&first, &second}) {
+    SetRandomSeed(99);
+    Randomize();
+    for (int i = 0; i < 1000; ++i) run->push_back(Rnd());
+  }
+  EXPECT_EQ(first, second);
+  for (float r : first) {
+    EXPECT_GE(r, 0.0f);
+    EXPECT_LT(r, 1.0f);
+  }
+  // Reseeding at another clock reading gives another sequence.
+  AdvanceVirtualClock();
+  SetRandomSeed(99);
+  Randomize();
+  EXPECT_NE(Rnd(), first[0]);
+  ConfigureSystem("", 0, false);
+}
+
+TEST(Events, PadButtonsAndStickSetTheKeyCodes) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+  struct Case { int Button; uint8_t Code; };
+  for (Case c : {Case{SDL_CONTROLLER_BUTTON_DPAD_UP, 0xC8}, Case{SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0xD0},
+                 Case{SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0xCB}, Case{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0xCD},
+                 Case{SDL_CONTROLLER_BUTTON_A, 0x39}, Case{SDL_CONTROLLER_BUTTON_B, 0x01},
+                 Case{SDL_CONTROLLER_BUTTON_START, 0x1C}, Case{SDL_CONTROLLER_BUTTON_BACK, 0x19}}) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERBUTTONDOWN;
+    event.cbutton.button = static_cast<Uint8>(c.Button);
+    SDL_PushEvent(&event);
+    ProcessWindowEvents();
+    EXPECT_EQ(DeviceKeys[c.Code], 128) << c.Button;
+    event.type = SDL_CONTROLLERBUTTONUP;
+    SDL_PushEvent(&event);
+    ProcessWindowEvents();
+    EXPECT_EQ(DeviceKeys[c.Code], 0) << c.Button;
+  }
+
+  SDL_Event axis{};
+  axis.type = SDL_CONTROLLERAXISMOTION;
+  axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+  axis.caxis.value = -30000;
+  SDL_PushEvent(&axis);
+  ProcessWindowEvents();
+  EXPECT_EQ(DeviceKeys[0xCB], 128);
+  EXPECT_EQ(DeviceKeys[0xCD], 0);
+  axis.caxis.value = 0;
+  SDL_PushEvent(&axis);
+  ProcessWindowEvents();
+  EXPECT_EQ(DeviceKeys[0xCB], 0);
+  SDL_Quit();
+}
+
+TEST(Events, AltEnterTogglesAndIsNotEnterAndAPadDoesNotReleaseTheKeyboard) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+  static int toggles = 0;
+  SetFullscreenToggleHandler([] { ++toggles; });
+  auto key = [](SDL_Scancode code, bool down, Uint16 mod) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.scancode = code;
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+    ProcessWindowEvents();
+  };
+  key(SDL_SCANCODE_RETURN, true, KMOD_LALT);
+  EXPECT_EQ(toggles, 1);
+  EXPECT_EQ(DeviceKeys[0x1C], 0);
+  key(SDL_SCANCODE_RETURN, false, KMOD_LALT);
+  key(SDL_SCANCODE_RETURN, true, KMOD_NONE);
+  EXPECT_EQ(DeviceKeys[0x1C], 128);
+  key(SDL_SCANCODE_RETURN, false, KMOD_NONE);
+  EXPECT_EQ(DeviceKeys[0x1C], 0);
+
+  key(SDL_SCANCODE_SPACE, true, KMOD_NONE);
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  SDL_PushEvent(&pad);
+  pad.type = SDL_CONTROLLERBUTTONUP;
+  SDL_PushEvent(&pad);
+  ProcessWindowEvents();
+  EXPECT_EQ(DeviceKeys[0x39], 128);
+  key(SDL_SCANCODE_SPACE, false, KMOD_NONE);
+  EXPECT_EQ(DeviceKeys[0x39], 0);
+  SetFullscreenToggleHandler(nullptr);
+  SDL_Quit();
+}

@@ -1,0 +1,243 @@
+// The resource archives: what gets unpacked, what is refused with which
+// message, and what the clean-up after loading may delete.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+#include "shell/archive.h"
+#include "test_support.h"
+
+namespace {
+
+struct Member {
+  std::string Name;      // copied into the 64-byte field as is (may hold padding)
+  std::string Bytes;
+  std::optional<int32_t> Length = {};    // default: the real length
+  std::optional<int32_t> Position = {};  // default: where the builder puts the bytes
+};
+
+void PutInt(std::string& out, int64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += char((uint64_t(value) >> (8 * i)) & 0xFF);
+}
+
+// An archive as the packer lays it out, with every field open to damage.
+std::string BuildArchive(const std::vector<Member>& members, int32_t key = ArchiveKey, int lengthSkew = 0,
+                         std::optional<int16_t> count = {}) {
+  std::string table, data;
+  int64_t dataStart = 10 + 72 * int64_t(members.size());
+  for (const Member& m : members) {
+    int64_t position = m.Position.value_or(int32_t(dataStart + int64_t(data.size()) + 1));
+    PutInt(table, m.Length.value_or(int32_t(m.Bytes.size())), 4);
+    PutInt(table, position, 4);
+    char name[64] = {};
+    std::memcpy(name, m.Name.data(), std::min<size_t>(64, m.Name.size()));
+    table.append(name, 64);
+    data += m.Bytes;
+  }
+  std::string out;
+  PutInt(out, count.value_or(int16_t(members.size())), 2);
+  PutInt(out, 10 + int64_t(table.size() + data.size()) + lengthSkew, 4);
+  PutInt(out, key, 4);
+  return out + table + data;
+}
+
+const std::string kDecode = "Error: Unable to decode binary file.\n";
+const std::string kFormat = "Invalid File Format: This is not a valid file format. The file will not be extracted.\n";
+const std::string kKey = "Invalid Key...: The file's key does not match the key provided by the program.\n";
+
+class ArchiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = MakeTempFolder("archive");
+    folder = root + "game/";
+    std::filesystem::create_directories(folder);
+    ConfigureSystem(folder, 1, true);
+    ExtractedFiles.clear();
+  }
+
+  // Extracts archive bytes stored outside the game folder; returns stderr.
+  std::string Extract(const std::string& bytes, int32_t key = ArchiveKey) {
+    WriteFile(root + "test.qpk", bytes);
+    testing::internal::CaptureStderr();
+    ExtractBRF(root + "test.qpk", folder, key);
+    return testing::internal::GetCapturedStderr();
+  }
+
+  std::string root, folder;
+};
+
+TEST_F(ArchiveTest, ExtractsEveryMemberWithExactBytes) {
+  std::string binary("\0\x01\xff\r\n", 5);
+  std::string err = Extract(BuildArchive({{"a.bmp", "first"}, {"b.wav", binary}, {"logo.mp3", "tune"}}));
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"a.bmp", "b.wav", "logo.mp3"}));
+  EXPECT_EQ(ReadFile(folder + "b.wav"), binary);
+  EXPECT_EQ(ExtractedFiles.size(), 3u);
+}
+
+TEST_F(ArchiveTest, RefusalsShowTheirMessageAndWriteNothing) {
+  std::string good = BuildArchive({{"a.bmp", "abc"}});
+  std::string truncated = good.substr(0, good.size() - 1);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"total length one too big", BuildArchive({{"a.bmp", "abc"}}, ArchiveKey, 1), kFormat},
+      {"total length one too small", BuildArchive({{"a.bmp", "abc"}}, ArchiveKey, -1), kFormat},
+      {"file cut by one byte", truncated, kFormat},
+      {"shorter than a header", good.substr(0, 6), kFormat},
+      {"empty file", "", kFormat},
+      {"wrong key", BuildArchive({{"a.bmp", "abc"}}, ArchiveKey + 1), kKey},
+      {"no members", BuildArchive({}), kDecode},
+      {"negative member count", BuildArchive({{"a.bmp", "abc"}}, ArchiveKey, 0, -2), kDecode},
+      {"table longer than the file", BuildArchive({{"a.bmp", "abc"}}, ArchiveKey, 0, 30000), kDecode},
+      {"member length 0", BuildArchive({{"a.bmp", "abc", 0}}), kDecode},
+      {"member length negative", BuildArchive({{"a.bmp", "abc", -5}}), kDecode},
+      {"position 0", BuildArchive({{"a.bmp", "abc", 3, 0}}), kDecode},
+      {"position negative", BuildArchive({{"a.bmp", "abc", 3, INT32_MIN}}), kDecode},
+      {"member past the end", BuildArchive({{"a.bmp", "abc", 4}}), kDecode},
+      {"position past the end", BuildArchive({{"a.bmp", "abc", 3, 0x7FFFFFF0}}), kDecode},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Extract(c.bytes), c.message);
+    EXPECT_TRUE(FolderNames(folder).empty());
+    EXPECT_TRUE(ExtractedFiles.empty());
+  }
+}
+
+TEST_F(ArchiveTest, MissingArchiveIsTheDecodeMessage) {
+  testing::internal::CaptureStderr();
+  ExtractBRF(root + "nothing-here.qpk", folder, ArchiveKey);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), kDecode);
+}
+
+TEST_F(ArchiveTest, NamesThatLeaveTheFolderAreRefused) {
+  const char* names[] = {"../evil.bmp", "..", "sub/evil.bmp", "sub\\evil.bmp", "C:evil.bmp",
+                         "/tmp/evil.bmp", "\\evil.bmp", "", "    ", "..\\evil.bmp"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Extract(BuildArchive({{name, "payload"}})), kDecode);
+    EXPECT_TRUE(FolderNames(folder).empty());
+    EXPECT_FALSE(PathExists(root + "evil.bmp"));
+  }
+}
+
+TEST_F(ArchiveTest, FailureMidwayKeepsEarlierMembersAndStops) {
+  std::string bytes = BuildArchive({{"a.bmp", "one"}, {"b.bmp", "two", 99}, {"c.bmp", "three"}});
+  EXPECT_EQ(Extract(bytes), kDecode);
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"a.bmp"});
+  bytes = BuildArchive({{"a.bmp", "one"}, {"../b.bmp", "two"}, {"c.bmp", "three"}});
+  EXPECT_EQ(Extract(bytes), kDecode);
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"a.bmp"});
+}
+
+TEST_F(ArchiveTest, NamesLosePaddingAndAFullFieldIsAllName) {
+  std::string full(64, 'n');
+  std::string padded = std::string("hit.wav   ") + std::string(10, '\0') + "junk";
+  EXPECT_EQ(Extract(BuildArchive({{padded, "x"}, {full, "y"}, {"spaced.bmp" + std::string(54, ' '), "z"}})), "");
+  EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"hit.wav", full, "spaced.bmp"}));
+}
+
+TEST_F(ArchiveTest, ExistingFilesAreReplacedWhole) {
+  WriteFile(folder + "a.bmp", std::string(1000, 'o'));
+  WriteFile(root + "outside.bmp", "keep me");
+  std::filesystem::create_symlink(root + "outside.bmp", folder + "link.bmp");
+  EXPECT_EQ(Extract(BuildArchive({{"a.bmp", "short"}, {"link.bmp", "mine"}, {"a.bmp", "later"}})), "");
+  EXPECT_EQ(ReadFile(folder + "a.bmp"), "later");
+  EXPECT_EQ(ReadFile(root + "outside.bmp"), "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(folder + "link.bmp"));
+  EXPECT_EQ(ReadFile(folder + "link.bmp"), "mine");
+  EXPECT_EQ(ExtractedFiles.size(), 2u);
+}
+
+TEST_F(ArchiveTest, TargetFolderWithoutSeparatorAndBackslashPaths) {
+  WriteFile(root + "test.qpk", BuildArchive({{"a.bmp", "abc"}}));
+  std::string bare = folder.substr(0, folder.size() - 1);
+  ExtractBRF(root + "test.qpk", bare, ArchiveKey);
+  EXPECT_EQ(ReadFile(folder + "a.bmp"), "abc");
+  std::filesystem::remove(folder + "a.bmp");
+  ExtractBRF(bare + "\\..\\test.qpk", bare + "\\", ArchiveKey);
+  EXPECT_EQ(ReadFile(folder + "a.bmp"), "abc");
+}
+
+TEST_F(ArchiveTest, CleanUpDeletesOnlyWhatThisRunExtracted) {
+  for (const char* own : {"mine.bmp", "mine.wav", "mine.png", "mine.ico", "mine.mp3"}) WriteFile(folder + own, "own");
+  Extract(BuildArchive({{"ship.BMP", "1"}, {"boom.wav", "2"}, {"console.png", "3"}, {"logo.mp3", "4"},
+                        {"notes.txt", "5"}}));
+  DeleteExtractedFiles(3);
+  DeleteExtractedFiles(0);
+  EXPECT_EQ(FolderNames(folder).size(), 10u);
+  DeleteExtractedFiles(1);
+  EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"logo.mp3", "mine.bmp", "mine.ico", "mine.mp3",
+                                                           "mine.png", "mine.wav", "notes.txt"}));
+  DeleteExtractedFiles(2);
+  EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"mine.bmp", "mine.ico", "mine.mp3", "mine.png",
+                                                           "mine.wav", "notes.txt"}));
+}
+
+TEST_F(ArchiveTest, SecondArchiveMissingGivesOneMessageAfterTheFirstUnpacked) {
+  WriteFile(folder + "graphics.qpk", BuildArchive({{"a.bmp", "abc"}}));
+  testing::internal::CaptureStderr();
+  ExtractBRF(folder + "graphics.qpk", folder, ArchiveKey);
+  ExtractBRF(folder + "sound.qpk", folder, ArchiveKey);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), kDecode);
+  EXPECT_EQ(ReadFile(folder + "a.bmp"), "abc");
+}
+
+// The packer is the other half of the format: what it writes, the game
+// unpacks unchanged, and what the game would refuse, it will not write.
+class PackerTest : public ArchiveTest {
+ protected:
+  int Pack(const std::string& output, const std::vector<std::string>& inputs) {
+    std::string command = std::string(SKYRATTLER_BUILD_DIR) + "/tools/packer/qpkpack '" + output + "'";
+    for (const std::string& input : inputs) command += " '" + input + "'";
+    return std::system((command + " 2>/dev/null").c_str());
+  }
+};
+
+TEST_F(PackerTest, PackedFilesComeBackUnchanged) {
+  std::string in = root + "in/";
+  std::filesystem::create_directories(in);
+  std::string big(200000, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 7 % 251);
+  WriteFile(in + "big.bmp", big);
+  WriteFile(in + "logo.mp3", "tune");
+  ASSERT_EQ(Pack(root + "out.qpk", {in + "big.bmp", in + "logo.mp3"}), 0);
+  std::string first = ReadFile(root + "out.qpk");
+  ASSERT_EQ(Pack(root + "out.qpk", {in + "big.bmp", in + "logo.mp3"}), 0);
+  EXPECT_EQ(ReadFile(root + "out.qpk"), first);
+  EXPECT_EQ(first.substr(0, 2), std::string("\x02\x00", 2));
+  testing::internal::CaptureStderr();
+  ExtractBRF(root + "out.qpk", folder, ArchiveKey);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(ReadFile(folder + "big.bmp"), big);
+  EXPECT_EQ(ReadFile(folder + "logo.mp3"), "tune");
+}
+
+TEST_F(PackerTest, RefusesWhatTheGameCouldNotUnpack) {
+  std::string in = root + "in/";
+  std::filesystem::create_directories(in);
+  WriteFile(in + std::string(63, 'a'), "ok");
+  WriteFile(in + std::string(64, 'b'), "too long");
+  WriteFile(in + "empty.wav", "");
+  WriteFile(in + "back\\slash.bmp", "x");
+  EXPECT_EQ(Pack(root + "ok.qpk", {in + std::string(63, 'a')}), 0);
+  EXPECT_NE(Pack(root + "long.qpk", {in + std::string(64, 'b')}), 0);
+  EXPECT_NE(Pack(root + "empty.qpk", {in + "empty.wav"}), 0);
+  EXPECT_NE(Pack(root + "slash.qpk", {in + "back\\slash.bmp"}), 0);
+  EXPECT_NE(Pack(root + "missing.qpk", {in + "no-such-file.bmp"}), 0);
+  EXPECT_NE(Pack(root + "nothing.qpk", {}), 0);
+  for (const char* refused : {"long.qpk", "empty.qpk", "slash.qpk", "missing.qpk", "nothing.qpk"})
+    EXPECT_FALSE(PathExists(root + refused)) << refused;
+}
+
+}  // namespace
