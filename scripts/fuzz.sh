@@ -18,11 +18,12 @@ for tool in clang clang++; do
   fi
 done
 
+mkdir -p "$build"
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYRATTLER_FUZZ=ON -DSKYRATTLER_TESTS=OFF -DSKYRATTLER_BENCH=OFF \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >"$build.configure.log" 2>&1 ||
-  { cat "$build.configure.log" >&2; exit 1; }
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >"$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log" >&2; exit 1; }
 
 targets=()
 for source in "$root"/fuzz/fuzz_*.cpp; do
@@ -33,7 +34,8 @@ if [ ${#targets[@]} -eq 0 ]; then
   echo "fuzz.sh: no fuzz_*.cpp targets in $root/fuzz" >&2
   exit 1
 fi
-cmake --build "$build" -j"$jobs" --target "${targets[@]}" qpkpack
+cmake --build "$build" -j"$jobs" --target "${targets[@]}" qpkpack >"$build/build.log" 2>&1 ||
+  { tail -60 "$build/build.log" >&2; exit 1; }
 
 # Seeds: whatever fuzz/corpus/TARGET holds, and for the archive reader a
 # real archive from the packer, so the fuzzer starts past the header checks.

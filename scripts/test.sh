@@ -7,5 +7,5 @@ sh scripts/setup.sh
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 if [ -x scripts/fuzz.sh ]; then
-  FUZZ_SECONDS="${FUZZ_SECONDS:-10}" sh scripts/fuzz.sh
+  FUZZ_SECONDS="${FUZZ_SECONDS:-10}" bash scripts/fuzz.sh
 fi

@@ -32,9 +32,10 @@ void RestartSound(int16_t slot) {
   PlaySound(slot);
 }
 
-void DrawClassicSprite(const char* name, int32_t x, int32_t y, int32_t size, int32_t srcX, int32_t srcY,
-                       int32_t height) {
-  DrawSprite(x + ClassicFieldX, y + ClassicFieldY, size, height, name, srcX, srcY, true, 1, 0, 1, 1, 1);
+// Every classic object is a cut from its sheet, placed in field coordinates.
+void DrawClassicSprite(const char* name, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
+                       int32_t srcY) {
+  DrawSprite(x + ClassicFieldX, y + ClassicFieldY, width, height, name, srcX, srcY, true, 1, 0, 1, 1, 1);
 }
 
 bool BombTouches(const ClassicBombRec& bomb, const ClassicSoldierRec& soldier) {
@@ -92,8 +93,8 @@ void MoveClassicChopper() {
 }
 
 void DrawClassicChopper() {
-  DrawClassicSprite("classic_chopper", ClassicChopperX, ClassicChopperY, kChopperWidth, ClassicChopperFacing,
-                    ClassicChopperFrameY, kChopperHeight);
+  DrawClassicSprite("classic_chopper", ClassicChopperX, ClassicChopperY, kChopperWidth, kChopperHeight,
+                    ClassicChopperFacing, ClassicChopperFrameY);
 }
 
 void DropClassicBomb() {
@@ -122,7 +123,7 @@ void UpdateClassicBombs() {
     else
       bomb.VelY = 1;
     bomb.Y = NearShort(bomb.Y + bomb.VelY);
-    DrawClassicSprite("classic_bomb", bomb.X, bomb.Y, kBombSize, 0, bomb.FrameY, kBombSize);
+    DrawClassicSprite("classic_bomb", bomb.X, bomb.Y, kBombSize, kBombSize, 0, bomb.FrameY);
     if (bomb.Y >= kBombGround) bomb.Active = false;
   }
 }
@@ -157,7 +158,7 @@ void UpdateClassicSoldiers() {
     }
     HitClassicSoldier(soldier);
     // Drawn even when it left the field this frame: the player sees it go.
-    DrawClassicSprite("classic_soldier", soldier.X, soldier.Y, kSoldierSize, 0, soldier.FrameY, kSoldierSize);
+    DrawClassicSprite("classic_soldier", soldier.X, soldier.Y, kSoldierSize, kSoldierSize, 0, soldier.FrameY);
   }
 }
 

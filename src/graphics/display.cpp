@@ -43,6 +43,15 @@ void DeviceCheck() {
   RestoreDevice();
 }
 
+void FillPresentParams(int16_t width, int16_t height, int32_t backBufferCount) {
+  PresentParams = PresentParamsRec{};
+  PresentParams.BackBufferWidth = width;
+  PresentParams.BackBufferHeight = height;
+  PresentParams.BackBufferFormat = DesktopMode.Format;
+  PresentParams.BackBufferCount = backBufferCount;
+  PresentParams.Windowed = chosenOptions.Windowed && !chosenOptions.Headless;
+}
+
 void MakeConsoleResources() {
   ConsoleTexture = TextureFromBytes(consoleImage, AppFolder + kConsoleFile, 256, 128, 0);
   FontConsole = CreateFont("Verdana", 8, false, false, false, false);
@@ -61,9 +70,12 @@ void SetDisplayOptions(const DisplayOptions& options) { chosenOptions = options;
 
 void Initalize_D3D(int32_t displayMode, int16_t width, int16_t height, int32_t backBufferCount) {
   try {
+    if (ready) ReleaseD3D();  // a second start begins from a clean device
     DisplayMode = displayMode;
+    DesktopMode = ReadDesktopMode(chosenOptions);
     // The window's client area is exactly the size asked for, so the
     // sizing needs no one-pixel steps.
+    FillPresentParams(width, height, backBufferCount);
     ScreenWidth = width;
     ScreenHeight = height;
     OpenRenderDevice(chosenOptions, width, height);
@@ -117,6 +129,7 @@ void PresentBackBuffer() {
 
 void RestoreDevice() {
   DropConsoleResources();
+  FillPresentParams(ScreenWidth, ScreenHeight, PresentParams.BackBufferCount);
   RestoreRenderDevice();
   ProcessWindowEvents();
   MakeConsoleResources();
@@ -131,15 +144,17 @@ void ShutdownFramework() {
   ReleaseInput();
   ReleaseSound();
   ReleaseD3D();
+  ReleaseVideoSystem();
 }
 
 void ReleaseD3D() {
   if (GammaEnabled) GiveGammaRamp(SavedGammaRamp);
-  if (!ready && !RenderDeviceOpen()) return;
-  ready = false;
-  DropConsoleResources();
-  for (auto& [name, texture] : Textures) texture.Handle = nullptr;
-  ForgetFontTextures();
+  if (ready) {
+    ready = false;
+    DropConsoleResources();
+    for (auto& [name, texture] : Textures) texture.Handle = nullptr;
+    ForgetFontTextures();
+  }
   CloseRenderDevice();
 }
 

@@ -10,6 +10,32 @@ inline int32_t DisplayMode = 0;   // 1 = full screen, the only mode the game pas
 inline int16_t ScreenWidth = 640;
 inline int16_t ScreenHeight = 480;
 
+// A display mode as the adapter reports it; Format is the renderer's pixel
+// format number. Read once at start-up; only the format is used.
+struct DisplayModeRec {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  int32_t RefreshRate = 0;
+  int32_t Format = 0;
+};
+inline DisplayModeRec DesktopMode;
+
+// What the back buffer was made (or last restored) with.
+struct PresentParamsRec {
+  int32_t BackBufferWidth = 0;
+  int32_t BackBufferHeight = 0;
+  int32_t BackBufferFormat = 0;  // the desktop's format
+  int32_t BackBufferCount = 0;
+  int32_t MultiSampleType = 0;   // none
+  bool SwapFlip = true;
+  bool Windowed = false;
+  bool AutoDepthStencil = false;  // there is no depth buffer
+  int32_t Flags = 0;
+  int32_t FullScreenRefreshRate = 0;         // the default
+  int32_t FullScreenPresentationInterval = 0;  // the default: wait for the retrace
+};
+inline PresentParamsRec PresentParams;
+
 // How the 640 x 480 picture reaches the player; fixed before Initalize_D3D.
 struct DisplayOptions {
   bool Headless = false;      // offscreen picture, no window

@@ -1,12 +1,14 @@
 // Fonts over fontconfig and SDL_ttf: the game's face names ("Terminal",
 // "Arial Black", "Verdana") become the nearest installed faces, whose glyphs
 // are rasterised once into an atlas texture and drawn as copies.
-#include "font_device.h"
+#include "graphics/font_device.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <vector>
 
 #include "graphics/render_device.h"

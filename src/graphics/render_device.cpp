@@ -5,9 +5,9 @@
 #include "graphics/render_device.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "graphics/quadmath.h"
@@ -37,12 +37,17 @@ struct Device {
   SDL_Texture* BackBuffer = nullptr;  // window back buffer (render target)
   SDL_Surface* Presented = nullptr;   // headless: the picture last shown
   bool HasPresented = false;
+  bool StartedVideo = false;  // the video system is ours to stop at the end
   uint8_t Levels[3][256] = {};
   std::vector<DeviceTexture*> Textures;
 } device;
 
+// The log block names the display error; the renderer's own reason goes to
+// standard error for whoever looks into it.
 [[noreturn]] void Fail(int32_t number, const std::string& what) {
-  throw GameError(number, what + ": " + SDL_GetError(), "modD3D");
+  std::string reason = what + ": " + SDL_GetError();
+  std::fprintf(stderr, "skyrattler: %s\n", reason.c_str());
+  throw GameError(number, reason, "modD3D");
 }
 
 void Upload(DeviceTexture& texture) {
@@ -110,7 +115,10 @@ void CreateBackBuffer() {
 }
 
 void OpenWindow(const DisplayOptions& options) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(kErrNotAvailable, "No video");
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(kErrNotAvailable, "No video");
+    device.StartedVideo = true;
+  }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   int scale = std::max(1, options.Scale);
   if (options.Windowed)
@@ -135,27 +143,17 @@ void ApplyRenderState() {
 
 }  // namespace
 
-bool DecodeImage(const std::string& bytes, ImagePixels& image, std::string& error) {
-  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
-  if (!loaded) {
-    error = IMG_GetError();
-    return false;
+DisplayModeRec ReadDesktopMode(const DisplayOptions& options) {
+  DisplayModeRec mode{640, 480, 0, int32_t(SDL_PIXELFORMAT_ARGB8888)};
+  if (options.Headless) return mode;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(kErrNotAvailable, "No video");
+    device.StartedVideo = true;
   }
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!argb) {
-    error = SDL_GetError();
-    return false;
-  }
-  image.Width = argb->w;
-  image.Height = argb->h;
-  image.Pixels.resize(size_t(argb->w) * argb->h);
-  for (int y = 0; y < argb->h; ++y)
-    std::memcpy(&image.Pixels[size_t(y) * argb->w], static_cast<uint8_t*>(argb->pixels) + size_t(y) * argb->pitch,
-                size_t(argb->w) * 4);
-  SDL_FreeSurface(argb);
-  return true;
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+    mode = {desktop.w, desktop.h, desktop.refresh_rate, int32_t(desktop.format)};
+  return mode;
 }
 
 void OpenRenderDevice(const DisplayOptions& options, int32_t width, int32_t height) {
@@ -191,6 +189,11 @@ void CloseRenderDevice() {
   device.Offscreen = device.Presented = nullptr;
   device.HasPresented = false;
   device.Open = false;
+}
+
+void ReleaseVideoSystem() {
+  if (device.StartedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  device.StartedVideo = false;
 }
 
 bool RenderDeviceOpen() { return device.Open; }
@@ -231,7 +234,12 @@ void RestoreRenderDevice() {
     device.BackBuffer = nullptr;
     CreateBackBuffer();
   }
-  for (DeviceTexture* texture : device.Textures) Upload(*texture);
+  // After a device reset the old textures may be gone with it: make them anew.
+  for (DeviceTexture* texture : device.Textures) {
+    if (texture->Handle) SDL_DestroyTexture(texture->Handle);
+    texture->Handle = nullptr;
+    Upload(*texture);
+  }
   ApplyRenderState();
 }
 
@@ -347,20 +355,7 @@ bool DeviceSavePresented(const std::string& path) {
   } else if (!DeviceReadBackBuffer(shown)) {
     return false;
   }
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, shown.Width, shown.Height, 24, SDL_PIXELFORMAT_RGB24);
-  if (!out) return false;
-  for (int y = 0; y < shown.Height; ++y) {
-    uint8_t* row = static_cast<uint8_t*>(out->pixels) + size_t(y) * out->pitch;
-    for (int x = 0; x < shown.Width; ++x) {
-      uint32_t p = shown.Pixels[size_t(y) * shown.Width + x];
-      row[x * 3 + 0] = device.Levels[0][(p >> 16) & 0xFF];
-      row[x * 3 + 1] = device.Levels[1][(p >> 8) & 0xFF];
-      row[x * 3 + 2] = device.Levels[2][p & 0xFF];
-    }
-  }
-  bool saved = IMG_SavePNG(out, path.c_str()) == 0;
-  SDL_FreeSurface(out);
-  return saved;
+  return SavePicturePng(shown, device.Levels, path);
 }
 
 DeviceCaps DeviceCapabilities() {

@@ -19,10 +19,17 @@ struct ImagePixels {
 
 // Decodes BMP or PNG bytes; false with a reason when they are no picture.
 bool DecodeImage(const std::string& bytes, ImagePixels& image, std::string& error);
+// Writes a picture as an RGB PNG, each channel's level passed through its table.
+bool SavePicturePng(const ImagePixels& picture, const uint8_t levels[3][256], const std::string& path);
+
+// The desktop's current mode (the offscreen picture's own under the harness).
+DisplayModeRec ReadDesktopMode(const DisplayOptions& options);
 
 // Opens the renderer and the back buffer; throws GameError when it cannot.
 void OpenRenderDevice(const DisplayOptions& options, int32_t width, int32_t height);
 void CloseRenderDevice();
+// The end of the run: the video system goes too, if the display started it.
+void ReleaseVideoSystem();
 bool RenderDeviceOpen();
 // The window disappears at once; the device goes on until it is closed.
 void HideGameWindow();

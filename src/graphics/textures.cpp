@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <numbers>
@@ -57,9 +59,13 @@ ImagePixels Resized(const ImagePixels& image, int32_t width, int32_t height) {
   return out;
 }
 
-void LoaderFailed(int32_t number) {
+// With the framework shut down start-up cannot go on; ending here keeps the
+// log and gives a failing exit status instead of a quiet normal shut-down.
+[[noreturn]] void LoaderFailed(int32_t number) {
   MessageBox("Err: " + NumberText(number) + "\r\n\r\n" + D3DErrorText(number), "Skyrattler DX", MessageIcon::Information);
   ShutdownFramework();
+  std::fflush(nullptr);
+  std::_Exit(1);
 }
 
 void RecordSprite(const std::string& name, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
@@ -179,25 +185,32 @@ void LoadGraphics() {
 }
 
 const Texture* FindTexture(const std::string& name) {
-  auto found = Textures.find(LowerCase(name));
+  // The game names its pictures in lower case already; only others need the copy.
+  auto found = Textures.find(name);
+  if (found != Textures.end()) return &found->second;
+  found = Textures.find(LowerCase(name));
   return found == Textures.end() ? nullptr : &found->second;
 }
 
 void DrawSprite(int32_t x, int32_t y, int32_t width, int32_t height, const std::string& textureName, int32_t srcX,
                 int32_t srcY, bool sheetMode, float alpha, float rotation, float red, float green, float blue) {
-  RecordSprite(textureName, x, y, width, height, srcX, srcY, sheetMode, alpha, rotation, red, green, blue);
-  if (!DisplayReady() || textureName.empty() || textureName == "0") return;
-  const Texture* texture = FindTexture(textureName);
-  if (!texture || !texture->Handle) return;
-  SpriteQuad quad = SpriteQuadFor(x, y, width, height, srcX, srcY, sheetMode, texture->Width, texture->Height);
-  if (!quad.Visible) return;
-  ClippedQuad clipped = ClipQuadToTexture(quad, texture->Width, texture->Height);
-  if (clipped.Empty) return;
-  PackedColor color = PackColor(red, green, blue, alpha);
-  DeviceQuad drawn = {clipped.Src, clipped.DestX, clipped.DestY, clipped.DestW, clipped.DestH, clipped.CentreX,
-                      clipped.CentreY, double(rotation) * 180.0 / std::numbers::pi, uint8_t(color >> 16), uint8_t(color >> 8),
-                      uint8_t(color), uint8_t(color >> 24), false};
-  DeviceDrawQuad(texture->Handle, drawn);
+  // A sprite never reports: whatever fails is skipped and the frame goes on.
+  try {
+    RecordSprite(textureName, x, y, width, height, srcX, srcY, sheetMode, alpha, rotation, red, green, blue);
+    if (!DisplayReady() || textureName.empty() || textureName == "0") return;
+    const Texture* texture = FindTexture(textureName);
+    if (!texture || !texture->Handle) return;
+    SpriteQuad quad = SpriteQuadFor(x, y, width, height, srcX, srcY, sheetMode, texture->Width, texture->Height);
+    if (!quad.Visible) return;
+    ClippedQuad clipped = ClipQuadToTexture(quad, texture->Width, texture->Height);
+    if (clipped.Empty) return;
+    PackedColor color = PackColor(red, green, blue, alpha);
+    DeviceQuad drawn = {clipped.Src, clipped.DestX, clipped.DestY, clipped.DestW, clipped.DestH, clipped.CentreX,
+                        clipped.CentreY, double(rotation) * 180.0 / std::numbers::pi, uint8_t(color >> 16),
+                        uint8_t(color >> 8), uint8_t(color), uint8_t(color >> 24), false};
+    DeviceDrawQuad(texture->Handle, drawn);
+  } catch (...) {
+  }
 }
 
 void BlitColorRect(Rect rect, const PackedColor colors[4]) {

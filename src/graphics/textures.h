@@ -64,7 +64,9 @@ void DrawGradientRect(int32_t x, int32_t y, int32_t width, int32_t height,
 void DrawTextureRect(const Texture& texture, Rect src, Rect dest, float alpha, bool linearFilter);
 
 // Test aid: while a recorder is set, every sprite, rectangle and text drawn
-// is appended to it (also without a display), in call order.
+// is appended to it (also without a display), in call order. DrawTextureRect
+// records a Sprite named "ConsoleTexture" (for the console background) with
+// the destination as X, Y, Width, Height and the source corner as SrcX, SrcY.
 struct DrawRecord {
   enum Kind { Sprite, ColorRect, Text } What;
   std::string Name;  // texture name, or the text drawn

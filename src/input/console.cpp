@@ -59,7 +59,8 @@ std::vector<std::string> SplitWords(const std::string& line) {
 bool ReadNumber(const std::string& word, double& value) {
   const char* first = word.data();
   const char* last = first + word.size();
-  if (first != last && *first == '+' && (last - first == 1 || first[1] != '-')) ++first;
+  // from_chars takes no plus sign; a player may well type one.
+  if (last - first > 1 && *first == '+' && first[1] != '-') ++first;
   double parsed = 0;
   auto [end, error] = std::from_chars(first, last, parsed, std::chars_format::general);
   if (error != std::errc() || end != last || !std::isfinite(parsed)) return false;
@@ -89,6 +90,11 @@ void SetGravity(const std::vector<std::string>& words) {
   WriteConsole("Gravity Set at " + PlainNumber(Gravity), 2);
 }
 
+void ToggleJumbos() {
+  ToggleLargeBombs();
+  WriteConsole(Bombs[0].Size == 128 ? "Large Bombs Enabled" : "Large Bombs Disabled", 2);
+}
+
 void WriteHelp() {
   WriteConsole("Cursor Keys - Move Chopper", 1);
   WriteConsole("Spacebar - Drop Bombs", 2);
@@ -107,12 +113,8 @@ bool RunCheatWord(const std::string& command, const std::vector<std::string>& wo
   else if (command == "PINBALLBLAST") ToggleCheat(CheatBounce, "Bounce Mode", 2);
   else if (command == "RETROFEELS") ToggleCheat(CheatClassicPhysics, "Classic Mode Physics", 2);
   else if (command == "WEIGHTS") SetGravity(words);
-  else if (command == "JUMBOS") {
-    ToggleLargeBombs();
-    WriteConsole(Bombs[0].Size == 128 ? "Large Bombs Enabled" : "Large Bombs Disabled", 2);
-  } else {
-    return false;
-  }
+  else if (command == "JUMBOS") ToggleJumbos();
+  else return false;
   return true;
 }
 

@@ -11,6 +11,9 @@ namespace {
 uint64_t baseSeed = static_cast<uint64_t>(
     std::chrono::steady_clock::now().time_since_epoch().count());
 std::mt19937_64 generator(baseSeed);
+// Reseeds inside one millisecond must still give independent draws, or the
+// theme and the words of a level name would all come from one number.
+uint64_t reseedCount = 0;
 
 uint64_t Mix(uint64_t x) {
   // splitmix64 finaliser: spreads nearby clock readings over the whole range.
@@ -24,10 +27,14 @@ uint64_t Mix(uint64_t x) {
 
 void SetRandomSeed(uint64_t seed) {
   baseSeed = seed;
+  reseedCount = 0;
   generator.seed(Mix(baseSeed));
 }
 
-void Randomize() { generator.seed(Mix(baseSeed ^ Mix(GetTickCount()))); }
+void Randomize() {
+  ++reseedCount;
+  generator.seed(Mix(baseSeed ^ Mix(GetTickCount() ^ Mix(reseedCount))));
+}
 
 float Rnd() {
   // 24 random bits give every single-precision fraction in [0, 1) exactly.

@@ -94,7 +94,15 @@ void WriteMember(std::ifstream& in, const ArchiveEntry& entry, const std::string
     ExtractedFiles.push_back(normal);
 }
 
-void ExtractMembers(std::ifstream& in, int64_t fileLength, int16_t count, const std::string& folder) {
+// A member that would overwrite the very archive being read would destroy
+// it halfway through.
+bool IsArchiveItself(const std::string& path, const std::string& archivePath) {
+  std::error_code ec;
+  return std::filesystem::equivalent(path, archivePath, ec) && !ec;
+}
+
+void ExtractMembers(std::ifstream& in, int64_t fileLength, int16_t count, const std::string& folder,
+                    const std::string& archivePath) {
   int64_t tableEnd = int64_t(sizeof(ArchiveHeader)) + int64_t(sizeof(ArchiveEntry)) * count;
   if (tableEnd > fileLength) throw DecodeFailure{};
   std::vector<unsigned char> table(static_cast<size_t>(tableEnd - int64_t(sizeof(ArchiveHeader))));
@@ -104,7 +112,7 @@ void ExtractMembers(std::ifstream& in, int64_t fileLength, int16_t count, const 
     if (entry.Length <= 0 || entry.Position < 1) throw DecodeFailure{};
     if (int64_t(entry.Position) - 1 + entry.Length > fileLength) throw DecodeFailure{};
     std::string name = EntryName(entry);
-    if (!IsSafeMemberName(name)) throw DecodeFailure{};
+    if (!IsSafeMemberName(name) || IsArchiveItself(folder + name, archivePath)) throw DecodeFailure{};
     WriteMember(in, entry, folder + name);
   }
 }
@@ -132,7 +140,7 @@ void ExtractChecked(const std::string& archivePath, const std::string& folder, i
     return;
   }
   if (header.MemberCount <= 0) throw DecodeFailure{};
-  ExtractMembers(in, fileLength, header.MemberCount, folder);
+  ExtractMembers(in, fileLength, header.MemberCount, folder, archivePath);
 }
 
 }  // namespace

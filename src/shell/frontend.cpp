@@ -236,14 +236,14 @@ void RunAboutScreen() {
   DrawWhite(FontArialBlack8, "Tinroof Hangar 2026", 356, 200);
   DrawWhite(FontArialBlack8, kMakerWebsite, 356, 215);
   static const char* const kHistory[8] = {
-      "Skyrattler began as a lunch-break toy",
-      "on the hangar's old office computer:",
-      "one chopper, one bomb, one green field.",
-      "The crew kept adding soldiers, tanks",
-      "and supply crates until lunch ran long.",
-      "DX is that toy grown up, with the old",
-      "game still tucked inside as Classic",
-      "Mode. Fly low and mind the tanks!",
+      "Skyrattler began as a lunch toy",
+      "on the hangar's old computer:",
+      "one chopper, one bomb, a field.",
+      "The crew kept adding soldiers,",
+      "tanks and crates until lunch",
+      "ran long. DX is that toy grown",
+      "up, with the old game tucked in",
+      "as Classic Mode. Fly low!",
   };
   for (int16_t i = 0; i < 8; ++i) DrawWhite(FontArialBlack8, kHistory[i], 356, static_cast<int16_t>(245 + 15 * i));
   DrawWhite(FontArialBlack8, "Press Enter to Return to the Main Menu", 205, 396);

@@ -13,10 +13,13 @@ constexpr int16_t kFirstSlot = 1;
 constexpr int16_t kLastSlot = 15;
 constexpr int16_t kLastEffectSlot = 8;
 
+// Slot 0 stays empty, so the slot number is the index.
 constexpr const char* kSlotFiles[kLastSlot + 1] = {
-    "",          "missman.wav",   "dropbomb.wav",  "popman.wav",   "tankshot.wav", "drop.wav",
-    "miss.wav",  "hit.wav",       "crate.wav",     "getready.wav", "ammoup.wav",   "fuelup.wav",
-    "maxammoup.wav", "maxfuelup.wav", "gameover.wav", "title.wav",
+    "",
+    "missman.wav", "dropbomb.wav", "popman.wav", "tankshot.wav",
+    "drop.wav", "miss.wav", "hit.wav", "crate.wav",
+    "getready.wav", "ammoup.wav", "fuelup.wav", "maxammoup.wav",
+    "maxfuelup.wav", "gameover.wav", "title.wav",
 };
 
 bool silentAudio = false;

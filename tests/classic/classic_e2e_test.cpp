@@ -46,6 +46,7 @@ struct ClassicRun {
   GameRun Result;
 };
 
+// Shots are "PASS:NAME.png", saved into the run's folder.
 ClassicRun RunClassic(const std::string& name, const std::string& script, int frames,
                       const std::vector<std::string>& shots = {}) {
   ClassicRun run;
@@ -55,8 +56,9 @@ ClassicRun RunClassic(const std::string& name, const std::string& script, int fr
   std::vector<std::string> args = {"--virtual-clock", "16", "--seed", "1", "--keys", run.Folder + "keys.txt",
                                    "--frames", std::to_string(frames), "--dump-state", run.Folder + "state.json"};
   for (const std::string& shot : shots) {
+    size_t colon = shot.find(':');
     args.push_back("--screenshot");
-    args.push_back(shot);
+    args.push_back(shot.substr(0, colon + 1) + run.Folder + shot.substr(colon + 1));
   }
   run.Result = RunGame(run.Folder, args);
   run.Dump = ReadFile(run.Folder + "state.json");
@@ -66,8 +68,8 @@ ClassicRun RunClassic(const std::string& name, const std::string& script, int fr
 // Main menu: Down to "Classic Mode", Enter; a colour preset and a red step on
 // the title; F2; Space held for a while; then nothing until ten soldiers got through.
 constexpr int kStartPass = 40;
-constexpr int kLostBy = 6000;
-constexpr int kPlayAgainPass = 6010;
+constexpr int kLostBy = 2400;
+constexpr int kPlayAgainPass = kLostBy + 10;
 
 std::string LossScript(bool withEnding) {
   KeyScript keys;
@@ -79,9 +81,13 @@ std::string LossScript(bool withEnding) {
   keys.Hold(60, 900, "SPACE");
   if (withEnding) {
     keys.Tap(kPlayAgainPass, "Y");
-    keys.Tap(6030, "ESCAPE");
-    keys.Tap(6040, "N");
-    keys.Tap(6050, "ESCAPE");
+    // Esc while paused must not end the new game.
+    keys.Tap(kPlayAgainPass + 5, "P");
+    keys.Tap(kPlayAgainPass + 8, "ESCAPE");
+    keys.Tap(kPlayAgainPass + 15, "P");
+    keys.Tap(kPlayAgainPass + 20, "ESCAPE");
+    keys.Tap(kPlayAgainPass + 30, "N");
+    keys.Tap(kPlayAgainPass + 40, "ESCAPE");
   }
   return keys.Lines.str();
 }
@@ -90,7 +96,7 @@ std::string LossScript(bool withEnding) {
 
 TEST(ClassicGame, LossByTenMissesThenPlayAgain) {
   ClassicRun lost = RunClassic("classic_loss", LossScript(false), kLostBy,
-                               {"16:title.png", "300:play.png", "5990:lost.png"});
+                               {"16:title.png", "300:play.png", "2390:lost.png"});
   if (!PathExists(lost.Folder + "graphics.qpk")) GTEST_SKIP() << "game archives not built";
   ASSERT_EQ(lost.Result.ExitCode, 0) << lost.Result.Stderr;
   const std::string& dump = lost.Dump;
@@ -113,11 +119,14 @@ TEST(ClassicGame, LossByTenMissesThenPlayAgain) {
   EXPECT_EQ(DumpValue(again.Dump, "ClassicMissed"), "0");
   EXPECT_EQ(DumpValue(again.Dump, "ClassicHits"), "0");
   EXPECT_EQ(DumpValue(again.Dump, "ClassicScore"), "0");
-  // Y acts after the pass's drawing; the ten passes after it fly the chopper on from 128.
-  EXPECT_EQ(DumpValue(again.Dump, "ClassicChopperX"), "148");
+  // Keys act after a pass's drawing: five passes of flight from 128 between Y
+  // and the pause, then the chopper holds still.
+  EXPECT_EQ(DumpValue(again.Dump, "ClassicChopperX"), "138");
+  EXPECT_EQ(DumpValue(again.Dump, "Paused"), "true");
+  EXPECT_EQ(DumpValue(again.Dump, "MessageText"), "\"Game Paused\"");
   EXPECT_EQ(DumpValue(again.Dump, "ClassicLiveSoldiers"), "1");
 
-  ClassicRun menu = RunClassic("classic_menu", LossScript(true), 6060);
+  ClassicRun menu = RunClassic("classic_menu", LossScript(true), kPlayAgainPass + 50);
   ASSERT_EQ(menu.Result.ExitCode, 0) << menu.Result.Stderr;
   EXPECT_EQ(DumpValue(menu.Dump, "Screen"), "0");
   EXPECT_EQ(DumpValue(menu.Dump, "ClassicScreen"), "0");
@@ -132,12 +141,14 @@ TEST(ClassicGame, WinThroughTheScoreCheat) {
   int pass = keys.Type(10, "UNLOCKTRICKS");
   keys.Tap(pass, "RETURN");
   keys.Tap(pass + 4, "GRAVE");
-  keys.Tap(pass + 8, "DOWN");
-  keys.Tap(pass + 12, "RETURN");
-  keys.Tap(pass + 16, "2");
-  keys.Tap(pass + 20, "F2");
-  keys.Tap(pass + 24, "K");
-  keys.Hold(pass + 30, pass + 1500, "SPACE");
+  // The console slides shut before the menu takes Enter again.
+  pass += 60;
+  keys.Tap(pass, "DOWN");
+  keys.Tap(pass + 4, "RETURN");
+  keys.Tap(pass + 8, "2");
+  keys.Tap(pass + 12, "F2");
+  keys.Tap(pass + 16, "K");
+  keys.Hold(pass + 20, pass + 1500, "SPACE");
   ClassicRun won = RunClassic("classic_win", keys.Lines.str(), 2000, {"1990:won.png"});
   if (!PathExists(won.Folder + "graphics.qpk")) GTEST_SKIP() << "game archives not built";
   ASSERT_EQ(won.Result.ExitCode, 0) << won.Result.Stderr;

@@ -7,6 +7,7 @@
 
 namespace {
 
+// The frame: four bands and two edges, rectangles that carry no name.
 const std::vector<std::string> kFrameNames = {"", "", "", "", "", ""};
 
 // At most count names from position from (fewer when the frame drew fewer).
@@ -113,6 +114,17 @@ TEST_F(ClassicTest, AfterAWinTheChopperKeepsFlyingAndSinks) {
   const DrawRecord* chopper = FindDrawn("classic_chopper");
   ASSERT_NE(chopper, nullptr);
   EXPECT_EQ(chopper->Y, 300 + 35);
+}
+
+TEST_F(ClassicTest, PauseDoesNotHoldTheEndDisplay) {
+  ClassicOver = true;
+  ClassicScore = 100000;
+  Paused = true;
+  RunClassicMode();
+  EXPECT_EQ(ClassicChopperY, 58);
+  EXPECT_NE(FindDrawn("classic_chopper"), nullptr);
+  EXPECT_NE(FindDrawn("PLAY AGAIN? (Y/N) "), nullptr);
+  EXPECT_EQ(FindDrawn("* PAUSED *"), nullptr);
 }
 
 TEST_F(ClassicTest, BombsDroppedOnTheEndDisplayStayPutAndUnseen) {

@@ -77,6 +77,8 @@ TEST_F(ClassicTest, BombFromY105VanishesOnGroundAfter271Frames) {
   EXPECT_EQ(Drawn.back().Name, "classic_bomb");
   EXPECT_EQ(Drawn.back().X, 155 + 116);
   EXPECT_EQ(Drawn.back().Y, 376 + 35);
+  EXPECT_EQ(Drawn.back().Width, 31);
+  EXPECT_EQ(Drawn.back().Height, 31);
   EXPECT_EQ(Drawn.size(), 271u);
 }
 
@@ -199,6 +201,9 @@ TEST_F(ClassicTest, SoldierGettingThroughCountsAMissAndIsShownOnceMore) {
   ASSERT_EQ(Drawn.size(), 1u);
   EXPECT_EQ(Drawn[0].Name, "classic_soldier");
   EXPECT_EQ(Drawn[0].X, 408 + 116);
+  EXPECT_EQ(Drawn[0].Y, 355 + 35);
+  EXPECT_EQ(Drawn[0].Width, 29);
+  EXPECT_EQ(Drawn[0].Height, 29);
 }
 
 TEST_F(ClassicTest, HitBoxEdges) {
@@ -305,7 +310,13 @@ TEST_F(ClassicTest, BackgroundAndChopperAreDrawnInFieldCoordinates) {
   EXPECT_EQ(Drawn[3].Y, 91);
   EXPECT_EQ(Drawn[3].SrcX, 0);
   EXPECT_EQ(Drawn[3].SrcY, 98);
-  EXPECT_TRUE(Drawn[3].SheetMode);
+  EXPECT_EQ(Drawn[3].Width, 85);
+  EXPECT_EQ(Drawn[3].Height, 49);
+  for (int sprite : {2, 3}) {
+    EXPECT_TRUE(Drawn[sprite].SheetMode);
+    EXPECT_EQ(Drawn[sprite].Alpha, 1.0f);
+    EXPECT_EQ(Drawn[sprite].Rotation, 0.0f);
+  }
 }
 
 TEST_F(ClassicTest, StatusLinesInDarkRed) {

@@ -8,7 +8,7 @@ TEST_F(MedalsTest, MedalThresholds) {
   struct Case {
     int16_t hits, dropped, medal;
   } cases[] = {{0, 0, 0},  {50, 0, 0},  {49, 100, 0}, {50, 100, 1}, {69, 100, 1},  {70, 100, 2},
-               {99, 100, 2}, {100, 100, 3}, {249, 100, 3}, {250, 100, 4}, {4, 6, 0 + 1}, {7, 10, 2},
+               {99, 100, 2}, {100, 100, 3}, {249, 100, 3}, {250, 100, 4}, {4, 6, 1}, {7, 10, 2},
                {8, 8, 3},  {20, 8, 4},  {18, 8, 3},   {2, 2, 3},    {5, 2, 4},     {1, 3, 0}};
   for (const Case& c : cases) EXPECT_EQ(MedalFor(c.hits, c.dropped), c.medal) << c.hits << "/" << c.dropped;
 }

@@ -124,8 +124,9 @@ TEST_F(ModernTest, AfterTheGameOnlyBackdropBlastsHudAndResultsAreDrawn) {
   PlaceBomb(5, 1100, 100);
   Blasts[9] = BlastRec{true, 1150, 384, 0};
   RunModernGame();
-  EXPECT_EQ(FirstDrawn("soldier") >= 0 && Drawn[FirstDrawn("soldier")].X == 218, true)
-      << "only the tally icon shows a soldier";
+  int soldier = FirstDrawn("soldier");
+  ASSERT_GE(soldier, 0);
+  EXPECT_EQ(Drawn[soldier].X, 218) << "only the tally icon shows a soldier";
   EXPECT_EQ(Soldiers[0].X, 1200);
   EXPECT_EQ(Bombs[5].Y, 100);
   EXPECT_GE(FirstDrawn("blast"), 0);
@@ -275,4 +276,22 @@ TEST_F(ModernTest, PausingOnTheResultsDoesNotStopTheFade) {
   Paused = true;
   RunModernGame();
   EXPECT_FLOAT_EQ(FadeAlpha, 0.01f);
+}
+
+TEST_F(ModernTest, AQualifyingScoreAsksForTheNameFromTheNextFrameOn) {
+  GameOver = true;
+  Score = 800;
+  DrawResultsScreen();
+  EXPECT_GE(FirstDrawn("Press Space to Return to the Main Menu"), 0);
+  EXPECT_TRUE(EnteringName);
+  EXPECT_EQ(HighScores[1][0].Score, 800);
+  Drawn.clear();
+  FadeAlpha = 1;
+  DrawResultsScreen();
+  int prompt = FirstDrawn("A New High Score!! Enter Your Name!!");
+  ASSERT_GE(prompt, 0);
+  EXPECT_EQ(Drawn[prompt].X, 173);
+  EXPECT_EQ(Drawn[prompt].Y, 290);
+  ModernSpaceKey();
+  EXPECT_EQ(Screen, ScreenModern) << "Space waits for the name";
 }

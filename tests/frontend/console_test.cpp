@@ -73,7 +73,9 @@ TEST_F(FrontEndTest, ConsoleCommandsAndTheirMessages) {
     ConsoleLines[10] = "marker";
     ValidateConsoleInput(c.Line);
     EXPECT_HISTORY_OF(c.Written);
-    if (c.Flag) EXPECT_EQ(*c.Flag, c.FlagAfter);
+    if (c.Flag) {
+      EXPECT_EQ(*c.Flag, c.FlagAfter);
+    }
     EXPECT_DOUBLE_EQ(Gravity, 0.5);
   }
 }
@@ -139,8 +141,11 @@ TEST_F(FrontEndTest, WeightsSetsGravityFromAPlainNumber) {
     ConsoleLines[59] = "before";
     ValidateConsoleInput(c.Line);
     EXPECT_DOUBLE_EQ(Gravity, c.Gravity);
-    if (c.Written.empty()) EXPECT_EQ(ConsoleLines[59], "before");
-    else EXPECT_HISTORY_OF(c.Written);
+    if (c.Written.empty()) {
+      EXPECT_EQ(ConsoleLines[59], "before");
+    } else {
+      EXPECT_HISTORY_OF(c.Written);
+    }
   }
 }
 
@@ -174,9 +179,14 @@ TEST_F(FrontEndTest, JumbosTogglesEveryBombSlot) {
   EXPECT_HISTORY({"Large Bombs Enabled", 2}, {"Large Bombs Disabled", 2});
 }
 
-TEST_F(FrontEndTest, DriverInfoIsACommand) {
+TEST_F(FrontEndTest, DriverInfoWritesTheDisplayReport) {
   ValidateConsoleInput("driverinfo");
-  for (const std::string& line : ConsoleLines) EXPECT_NE(line, "ERR: Unknown Command");
+  bool heading = false;
+  for (const std::string& line : ConsoleLines) {
+    EXPECT_NE(line, "ERR: Unknown Command");
+    heading = heading || line == "Video Adapter Technical Information:";
+  }
+  EXPECT_TRUE(heading);
 }
 
 TEST_F(FrontEndTest, TypedHelpEchoesTheLineThenTheHelp) {

@@ -22,7 +22,11 @@ class KeyScript {
     Pass += gap;
   }
   void Type(const std::string& word) {
-    for (char c : word) Press(c == ' ' ? "SPACE" : std::string(1, static_cast<char>(c - 'a' + 'A')));
+    for (char c : word) {
+      if (c == ' ') Press("SPACE");
+      else if (c >= 'a' && c <= 'z') Press(std::string(1, static_cast<char>(c - 'a' + 'A')));
+      else Press(std::string(1, c));
+    }
     Press("RETURN");
   }
   // A screenshot of the pass after the last key has settled.
@@ -71,11 +75,12 @@ TEST(FrontEndRuns, EveryPageAboutTwiceConsoleAndExit) {
   keys.Press("DOWN");
   keys.Press("DOWN");
   keys.Press("RETURN");  // "Options"
-  keys.Press("RETURN");  // sound off
+  keys.Press("RETURN");  // sound on (a headless run starts with it off)
   keys.Press("DOWN");
   keys.Press("DOWN");
+  keys.Press("RETURN");  // Challenging
   keys.Press("RETURN");  // Insane
-  keys.Press("RETURN");  // and round to Simple
+  keys.Press("RETURN");  // round to Simple
   keys.Press("RETURN");  // Challenging
   shots.push_back(keys.Shot(folder + "options.png"));
   keys.Press("DOWN");
@@ -110,10 +115,11 @@ TEST(FrontEndRuns, EveryPageAboutTwiceConsoleAndExit) {
   keys.Type("weights");
   keys.Type("unlocktricks");
   keys.Type("weights 2");
-  keys.Press("DOWN");  // the cursor still moves while the console is open
+  keys.Press("RETURN");  // goes to the console, not to "Modern Mode"
+  keys.Press("UP");      // the cursor still moves while the console is open
   shots.push_back(keys.Shot(folder + "console.png"));
   keys.Press("GRAVE", 20);
-  keys.Press("RETURN");  // the console is shut again: Exit
+  keys.Press("RETURN");  // the console is shut again: "Exit"
   GameRun run = RunScript(folder, keys, shots);
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
   std::string dump = ReadFile(folder + "state.json");
@@ -121,7 +127,7 @@ TEST(FrontEndRuns, EveryPageAboutTwiceConsoleAndExit) {
   EXPECT_TRUE(Has(dump, "\"QuitRequested\":true")) << dump;
   EXPECT_TRUE(Has(dump, "\"Screen\":0"));
   EXPECT_TRUE(Has(dump, "\"MenuCursor\":4"));
-  EXPECT_TRUE(Has(dump, "\"SoundEnabled\":false"));
+  EXPECT_TRUE(Has(dump, "\"SoundEnabled\":true"));
   EXPECT_TRUE(Has(dump, "\"Difficulty\":2"));
   EXPECT_TRUE(Has(dump, "\"PackCount\":3"));
   EXPECT_TRUE(Has(dump, "\"PackFiles\":[\"frostbite.srm\",\"harvest.srm\",\"nightshift.srm\"]"));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "graphics/display.h"
+#include "graphics/driverinfo.h"
+#include "graphics/fonts.h"
 #include "graphics/textures.h"
 #include "log/log.h"
 #include "platform/system.h"
@@ -76,6 +78,32 @@ TEST(DrawRecorder, RecordsEveryCallInOrderWithoutADisplay) {
   EXPECT_EQ(drawn[4].X, -30);  // wholly off screen: recorded as asked, not drawn
 }
 
+TEST(DrawRecorder, TheConsoleBackgroundIsRecordedByName) {
+  std::vector<DrawRecord> drawn;
+  SetDrawRecorder(&drawn);
+  DrawTextureRect(ConsoleTexture, {0, 0, 256, 128}, {0, -220, 640, 20}, 0.25f, true);
+  SetDrawRecorder(nullptr);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].Name, "ConsoleTexture");
+  EXPECT_EQ(drawn[0].Y, -220);
+  EXPECT_EQ(drawn[0].Width, 640);
+  EXPECT_EQ(drawn[0].Height, 240);
+  EXPECT_FLOAT_EQ(drawn[0].Alpha, 0.25f);
+}
+
+TEST(NoDisplay, NothingToSaveAndAReportWithoutADeviceLine) {
+  std::string folder = MakeTempFolder("graphics-nodisplay");
+  AppFolder = folder;
+  EXPECT_FALSE(SavePresentedFrame(folder + "shot.png"));
+  EXPECT_FALSE(PathExists(folder + "shot.png"));
+  WriteVideoDriverInfo();
+  EXPECT_EQ(ConsoleLines[36], "");
+  EXPECT_EQ(ConsoleLines[37], "");
+  EXPECT_EQ(ConsoleLines[38], "Video Adapter Technical Information:");
+  EXPECT_EQ(ConsoleLines[39], "MaxActiveLights = 0");
+  EXPECT_EQ(ConsoleLines[58], "MaxVolumeExtent = 0");
+}
+
 // A 4 x 2 picture: red, green, magenta (the transparent key), blue.
 std::vector<uint32_t> KeyedPixels() {
   return {0xFFFF0000, 0xFF00FF00, 0xFFFF00FF, 0xFF0000FF, 0xFFFF0000, 0xFF00FF00, 0xFFFF00FF, 0xFF0000FF};
@@ -113,17 +141,20 @@ TEST_F(LoaderTest, EveryBitmapBecomesATextureUnderItsCaseFreeKey) {
   EXPECT_EQ(BackBufferPixel(11, 11), 0xFF00FF00u);
   EXPECT_EQ(BackBufferPixel(12, 10), 0xFFFFFFFFu);
   EXPECT_EQ(BackBufferPixel(13, 11), 0xFF0000FFu);
+
+  // Once the display is gone the table stays, its pictures draw nothing.
+  ReleaseD3D();
+  EXPECT_EQ(FindTexture("soldier")->Handle, nullptr);
+  DrawSprite(10, 10, 0, 0, "soldier", 0, 0, false, 1, 0, 1, 1, 1);
+  DrawText(FontConsole, "gone", 0, 0, ColorWhite);
 }
 
-TEST_F(LoaderTest, ADuplicateKeyShowsTheErrorBoxAndShutsDown) {
+TEST_F(LoaderTest, ADuplicateKeyShowsTheErrorBoxAndEndsTheProgram) {
   WriteFile(folder + "crate.bmp", MakeBmp(1, 1, {0xFF000000}));
   WriteFile(folder + "CRATE.bmp", MakeBmp(1, 1, {0xFF000000}));
-  testing::internal::CaptureStderr();
-  LoadGraphics();
-  std::string box = testing::internal::GetCapturedStderr();
-  EXPECT_NE(box.find("Err: 457"), std::string::npos) << box;
-  EXPECT_FALSE(DisplayReady());
-  EXPECT_NE(ConsoleLines[59], "Graphics Loaded");
+  EXPECT_EXIT(LoadGraphics(), testing::ExitedWithCode(1), "Skyrattler DX: Err: 457    \n");
+  EXPECT_TRUE(PathExists(folder + "debug.txt"));
+  EXPECT_EQ(ReadFile(folder + "debug.txt").find("Graphics Loaded"), std::string::npos);
 }
 
 TEST_F(LoaderTest, AFolderWithoutBitmapsFailsOnTheFolderName) {

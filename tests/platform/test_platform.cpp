@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "platform/events.h"
 #include "platform/random.h"
@@ -124,4 +125,23 @@ TEST(Events, AltEnterTogglesAndIsNotEnterAndAPadDoesNotReleaseTheKeyboard) {
   EXPECT_EQ(DeviceKeys[0x39], 0);
   SetFullscreenToggleHandler(nullptr);
   SDL_Quit();
+}
+
+TEST(Random, ReseedsInOneMillisecondStillDrawIndependently) {
+  // A new game reseeds before the theme, the adjective and the noun, all at
+  // the same clock reading: every theme must still meet every word.
+  ConfigureSystem(MakeTempFolder("platform-reseed"), 16, true);
+  std::set<int> names;
+  for (uint64_t seed = 1; seed <= 600; ++seed) {
+    SetRandomSeed(seed);
+    Randomize();
+    int theme = static_cast<int>(Rnd() * 2);
+    Randomize();
+    int adjective = static_cast<int>(Rnd() * 4);
+    Randomize();
+    int noun = static_cast<int>(Rnd() * 5);
+    names.insert(theme * 100 + adjective * 10 + noun);
+  }
+  EXPECT_EQ(names.size(), 40u);
+  ConfigureSystem("", 0, false);
 }

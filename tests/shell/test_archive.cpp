@@ -184,6 +184,16 @@ TEST_F(ArchiveTest, CleanUpDeletesOnlyWhatThisRunExtracted) {
                                                            "mine.wav", "notes.txt"}));
 }
 
+TEST_F(ArchiveTest, AMemberNeverOverwritesItsOwnArchive) {
+  std::string bytes = BuildArchive({{"a.bmp", "abc"}, {"graphics.qpk", "xyz"}});
+  WriteFile(folder + "graphics.qpk", bytes);
+  testing::internal::CaptureStderr();
+  ExtractBRF(folder + "graphics.qpk", folder, ArchiveKey);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), kDecode);
+  EXPECT_EQ(ReadFile(folder + "graphics.qpk"), bytes);
+  EXPECT_EQ(ReadFile(folder + "a.bmp"), "abc");
+}
+
 TEST_F(ArchiveTest, SecondArchiveMissingGivesOneMessageAfterTheFirstUnpacked) {
   WriteFile(folder + "graphics.qpk", BuildArchive({{"a.bmp", "abc"}}));
   testing::internal::CaptureStderr();

@@ -192,13 +192,40 @@ double LoudestRmsDb(const Wave& w) {
   return 10 * std::log10(std::max(best / win, 1e-12));
 }
 
+// Look-ahead peak limiter: the gain starts falling two milliseconds before
+// a peak and recovers over 60 ms, so peaks are held under the ceiling
+// without clipping their shape.
+void Limit(Wave& w, double ceilingDb) {
+  const float ceiling = static_cast<float>(std::pow(10.0, ceilingDb / 20));
+  const size_t n = w.S.size(), look = std::max<size_t>(1, static_cast<size_t>(0.002 * w.Rate));
+  std::vector<float> need(n), windowMin(n), gain(n);
+  for (size_t i = 0; i < n; ++i) need[i] = std::fabs(w.S[i]) > ceiling ? ceiling / std::fabs(w.S[i]) : 1.0f;
+  for (size_t i = 0; i < n; ++i) windowMin[i] = *std::min_element(need.begin() + i, need.begin() + std::min(n, i + look + 1));
+  double sum = 0;
+  for (size_t i = 0; i < n; ++i) {  // average over the look-ahead: a ramp, never above what a peak needs
+    sum += windowMin[i];
+    if (i > look) sum -= windowMin[i - look - 1];
+    gain[i] = static_cast<float>(sum / std::min(i + 1, look + 1));
+    gain[i] = std::min(gain[i], windowMin[i]);
+  }
+  const float release = static_cast<float>(1.0 - std::exp(-1.0 / (0.06 * w.Rate)));
+  float env = 1.0f;
+  for (size_t i = 0; i < n; ++i) {
+    env = std::min(gain[i], env + (1.0f - env) * release);
+    w.S[i] *= env;
+  }
+}
+
+// Up to 6 dB of peaks are limited away; a sound that would need more is
+// turned down as a whole instead, so nothing gets squashed.
 void Level(Wave& w, double rmsDb, double peakDb) {
   double gain = std::pow(10.0, (rmsDb - LoudestRmsDb(w)) / 20);
   float peak = 0;
   for (float s : w.S) peak = std::max(peak, std::fabs(s));
-  double limit = std::pow(10.0, peakDb / 20);
-  if (peak * gain > limit) gain = limit / peak;
+  double limit = std::pow(10.0, peakDb / 20), headroom = std::pow(10.0, 6.0 / 20);
+  if (peak * gain > limit * headroom) gain = limit * headroom / peak;
   for (float& s : w.S) s = static_cast<float>(s * gain);
+  Limit(w, peakDb);
 }
 
 static void Le(std::vector<uint8_t>& out, uint32_t v, int bytes) {

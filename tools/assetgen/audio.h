@@ -52,6 +52,7 @@ void TrimSilence(Wave& w, float threshold);
 // Scales the loudest 0.3 s stretch to `rmsDb` (dBFS), then keeps every peak
 // at or below `peakDb`: all sounds meet at one loudness and none clips.
 void Level(Wave& w, double rmsDb, double peakDb);
+void Limit(Wave& w, double ceilingDb);
 double LoudestRmsDb(const Wave& w);
 
 void SaveWav(const Wave& w, const std::string& path);    // 16-bit PCM mono

@@ -142,7 +142,12 @@ Image MountainsTile(const Art& art) {
     for (int y = static_cast<int>(std::ceil(ridge[x])); y < TileH; ++y) {
       bool snow = y < snowLine - 6 * Hash01(x, y, 71);
       Colour c = snow ? (litFace ? C(art, "snow") : C(art, "snow_shade")) : (litFace ? C(art, "rock") : C(art, "rock_lo"));
-      if (!snow && Hash01(x / 2, y / 3, 73) < 0.12f) c = litFace ? C(art, "rock_hi") : C(art, "rock_dk");
+      if (!snow) {  // strata across the faces, and snow lodged in the gullies
+        float strata = Fbm2(static_cast<float>(x), y * 3.0f, TileW, 20, 3, 73);
+        if (strata > 0.64f) c = litFace ? C(art, "rock_hi") : C(art, "rock");
+        else if (strata < 0.34f) c = litFace ? C(art, "rock_lo") : C(art, "rock_dk");
+        if (Fbm2(x * 3.0f, static_cast<float>(y), TileW, 16, 2, 75) > 0.74f) c = litFace ? C(art, "snow_shade") : C(art, "snow_deep");
+      }
       Put(img, x, y, c);
     }
   }

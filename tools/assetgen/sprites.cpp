@@ -12,42 +12,42 @@ constexpr int ChopperW = 98, ChopperH = 48;
 // shading, so the light stays in the upper left either way.
 struct Mirror {
   bool Right;
-  float X(float x) const { return Right ? x : ChopperW - x; }
-  int Px(int x) const { return Right ? x : ChopperW - 1 - x; }
-  std::vector<Point> Pts(std::vector<Point> pts) const {
-    for (Point& p : pts) p.X = X(p.X);
-    return pts;
-  }
 };
+float MX(const Mirror& m, float x) { return m.Right ? x : ChopperW - x; }    // a position
+int MPx(const Mirror& m, int x) { return m.Right ? x : ChopperW - 1 - x; }  // a pixel column
+std::vector<Point> MPts(const Mirror& m, std::vector<Point> pts) {
+  for (Point& p : pts) p.X = MX(m, p.X);
+  return pts;
+}
 
 void ChopperHull(Image& img, const Art& art, const Mirror& m) {
   Colour steel = C(art, "steel"), dk = C(art, "grey_dk");
-  FillPolygon(img, m.Pts({{13, 18}, {44, 17}, {44, 29}, {13, 23}}), steel);           // tail boom
-  FillPolygon(img, m.Pts({{7, 8}, {12, 8}, {19, 19}, {17, 25}, {9, 24}}), steel);      // fin
-  FillPolygon(img, m.Pts({{45, 17}, {50, 11}, {67, 11}, {72, 17}}), steel);           // engine cowl
-  FillEllipse(img, m.X(61), 26, 23, 12, steel);                                        // cabin
-  FillRect(img, std::min(m.Px(56), m.Px(59)), 7, 4, 5, dk);                            // mast
-  DrawLine(img, m.X(51), 37, m.X(48), 43, 2, dk);                                     // skid struts
-  DrawLine(img, m.X(71), 37, m.X(74), 43, 2, dk);
-  DrawLine(img, m.X(38), 44, m.X(83), 44, 2, dk);                                     // skid
-  DrawLine(img, m.X(83), 44, m.X(87), 41, 2, dk);
+  FillPolygon(img, MPts(m, {{13, 18}, {44, 17}, {44, 29}, {13, 23}}), steel);           // tail boom
+  FillPolygon(img, MPts(m, {{7, 8}, {12, 8}, {19, 19}, {17, 25}, {9, 24}}), steel);      // fin
+  FillPolygon(img, MPts(m, {{45, 17}, {50, 11}, {67, 11}, {72, 17}}), steel);           // engine cowl
+  FillEllipse(img, MX(m, 61), 26, 23, 12, steel);                                        // cabin
+  FillRect(img, std::min(MPx(m, 56), MPx(m, 59)), 7, 4, 5, dk);                            // mast
+  DrawLine(img, MX(m, 51), 37, MX(m, 48), 43, 2, dk);                                     // skid struts
+  DrawLine(img, MX(m, 71), 37, MX(m, 74), 43, 2, dk);
+  DrawLine(img, MX(m, 38), 44, MX(m, 83), 44, 2, dk);                                     // skid
+  DrawLine(img, MX(m, 83), 44, MX(m, 87), 41, 2, dk);
 }
 
 void ChopperDetails(Image& img, const Art& art, const Mirror& m) {
   Colour glass = C(art, "glass"), accent = C(art, "accent"), steelLo = C(art, "steel_lo");
-  FillPolygon(img, m.Pts({{67, 15}, {76, 16}, {84, 23}, {83, 28}, {67, 28}}), glass);  // canopy
+  FillPolygon(img, MPts(m, {{67, 15}, {76, 16}, {84, 23}, {83, 28}, {67, 28}}), glass);  // canopy
   Bevel(img, glass, C(art, "glass_hi"), C(art, "glass_lo"));
-  DrawLine(img, m.X(70), 18, m.X(74), 18, 1, C(art, "glass_hi"));
-  FillRect(img, std::min(m.Px(51), m.Px(61)), 19, 11, 7, C(art, "glass_lo"));            // door window
-  FillRect(img, std::min(m.Px(52), m.Px(60)), 20, 9, 1, C(art, "glass"));
+  DrawLine(img, MX(m, 70), 18, MX(m, 74), 18, 1, C(art, "glass_hi"));
+  FillRect(img, std::min(MPx(m, 51), MPx(m, 61)), 19, 11, 7, C(art, "glass_lo"));            // door window
+  FillRect(img, std::min(MPx(m, 52), MPx(m, 60)), 20, 9, 1, C(art, "glass"));
   for (int x = 16; x <= 82; ++x)                                                       // tin-roof stripe
     for (int y = 29; y <= 31; ++y) {
-      Colour c = Get(img, m.Px(x), y);
+      Colour c = Get(img, MPx(m, x), y);
       if (c == C(art, "steel") || c == C(art, "steel_hi") || c == steelLo)
-        Put(img, m.Px(x), y, y == 29 ? C(art, "accent_hi") : y == 30 ? accent : C(art, "accent_lo"));
+        Put(img, MPx(m, x), y, y == 29 ? C(art, "accent_hi") : y == 30 ? accent : C(art, "accent_lo"));
     }
-  DrawLine(img, m.X(50), 14, m.X(64), 14, 1, steelLo);                                // cowl vents
-  Put(img, m.Px(46), 33, C(art, "red"));                                               // beacon
+  DrawLine(img, MX(m, 50), 14, MX(m, 64), 14, 1, steelLo);                                // cowl vents
+  Put(img, MPx(m, 46), 33, C(art, "red"));                                               // beacon
 }
 
 // Two blades seen from the side: `rotor` steps a quarter of a half turn, so
@@ -55,29 +55,29 @@ void ChopperDetails(Image& img, const Art& art, const Mirror& m) {
 void ChopperRotors(Image& img, const Art& art, const Mirror& m, int rotor) {
   Colour blade = C(art, "grey_dk"), far = C(art, "grey_lo"), blur = C(art, "grey");
   float cx = 57.5f, len = 44.0f, angle = rotor * Pi / 4;
-  for (int x = 12; x <= 94; x += 3) Put(img, m.Px(x), 5, blur);
+  for (int x = 12; x <= 94; x += 3) Put(img, MPx(m, x), 5, blur);
   float reach = len * std::cos(angle);
   if (std::fabs(reach) < 4) {  // edge-on: only the hub and the blur of the disc
-    for (int x = 14; x <= 100; x += 2) Put(img, m.Px(x), 5, far);
-    DrawLine(img, m.X(cx - 5), 5, m.X(cx + 5), 5, 1, blade);
+    for (int x = 14; x <= 100; x += 2) Put(img, MPx(m, x), 5, far);
+    DrawLine(img, MX(m, cx - 5), 5, MX(m, cx + 5), 5, 1, blade);
   } else if (std::sin(angle) > 0.01f) {
-    DrawLine(img, m.X(cx), 4, m.X(cx - reach), 4, 1, far);
-    DrawLine(img, m.X(cx), 5, m.X(cx + reach), 5, 1, blade);
-    DrawLine(img, m.X(cx), 6, m.X(cx + reach), 6, 1, blade);
+    DrawLine(img, MX(m, cx), 4, MX(m, cx - reach), 4, 1, far);
+    DrawLine(img, MX(m, cx), 5, MX(m, cx + reach), 5, 1, blade);
+    DrawLine(img, MX(m, cx), 6, MX(m, cx + reach), 6, 1, blade);
   } else {
-    DrawLine(img, m.X(cx - reach), 4, m.X(cx + reach), 4, 1, C(art, "grey_lo"));
-    DrawLine(img, m.X(cx - reach), 5, m.X(cx + reach), 5, 1, blade);
+    DrawLine(img, MX(m, cx - reach), 4, MX(m, cx + reach), 4, 1, C(art, "grey_lo"));
+    DrawLine(img, MX(m, cx - reach), 5, MX(m, cx + reach), 5, 1, blade);
   }
-  FillRect(img, std::min(m.Px(54), m.Px(61)), 5, 8, 3, C(art, "ink"));                 // hub
+  FillRect(img, std::min(MPx(m, 54), MPx(m, 61)), 5, 8, 3, C(art, "ink"));                 // hub
   // Tail rotor turning an eighth of a turn per frame, over a faint disc.
   float tx = 11.5f, ty = 11.5f, ta = rotor * Pi / 4;
   for (int i = 0; i < 12; ++i) {
     float a = i * Pi / 6;
-    Put(img, m.Px(static_cast<int>(tx + 6.5f * std::cos(a))), static_cast<int>(ty + 6.5f * std::sin(a)), far);
+    Put(img, MPx(m, static_cast<int>(tx + 6.5f * std::cos(a))), static_cast<int>(ty + 6.5f * std::sin(a)), far);
   }
-  DrawLine(img, m.X(tx - 7 * std::cos(ta)), ty - 7 * std::sin(ta), m.X(tx + 7 * std::cos(ta)), ty + 7 * std::sin(ta), 1,
+  DrawLine(img, MX(m, tx - 7 * std::cos(ta)), ty - 7 * std::sin(ta), MX(m, tx + 7 * std::cos(ta)), ty + 7 * std::sin(ta), 1,
            C(art, "ink"));
-  FillRect(img, std::min(m.Px(11), m.Px(12)), 11, 2, 2, C(art, "grey_lo"));
+  FillRect(img, std::min(MPx(m, 11), MPx(m, 12)), 11, 2, 2, C(art, "grey_lo"));
 }
 }  // namespace
 
@@ -134,7 +134,7 @@ namespace {
 // cools, then smoke thinning out. The dome sits on the frame's bottom edge
 // because every blast stands on the ground line.
 void BlastFrame(Image& img, const Art& art, int f, int ox) {
-  static const float radius[8] = {10, 18, 24, 27, 29, 30, 31, 31};
+  static const float radius[8] = {13, 19, 24, 27, 29, 30, 31, 31};
   static const float heat[8] = {1.25f, 1.1f, 0.9f, 0.7f, 0.5f, 0.34f, 0.2f, 0.1f};
   static const float keep[8] = {1, 1, 1, 1, 0.96f, 0.82f, 0.6f, 0.34f};
   const Colour ramp[6] = {C(art, "flame"), C(art, "yellow"), C(art, "orange"), C(art, "red"), C(art, "red_lo"),

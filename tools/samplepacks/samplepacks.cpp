@@ -20,8 +20,8 @@ struct SamplePack {
 // One finished pack (it shows the star) and one without author or comments,
 // so every look of the chooser can be seen.
 const SamplePack kPacks[] = {
-    {"harvest.srm", "Harvest Patrol", "Sprocket", "Keep the wheat fields clear before the rain.", 0},
-    {"frostbite.srm", "Frostbite Run", "Mudlark", "Snow country, short days and thin fuel lines.", 1},
+    {"harvest.srm", "Harvest Patrol", "Sprocket", "Clear the wheat fields by dusk.", 0},
+    {"frostbite.srm", "Frostbite Run", "Mudlark", "Snow, short days, thin fuel.", 1},
     {"nightshift.srm", "Night Shift", "", "", 0},
 };
 
