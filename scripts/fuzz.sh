@@ -11,16 +11,23 @@ seconds="${FUZZ_SECONDS:-15}"
 jobs="${FUZZ_JOBS:-4}"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 
-for tool in clang clang++; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "fuzz.sh: $tool not found (apt-get install clang)" >&2
-    exit 1
+# Debian's clang-14 package names its compilers with the version.
+cc=""
+for candidate in clang-14 clang; do
+  if command -v "$candidate" >/dev/null && command -v "${candidate/clang/clang++}" >/dev/null; then
+    cc="$candidate"
+    break
   fi
 done
+if [ -z "$cc" ]; then
+  echo "fuzz.sh: clang not found (apt-get install clang-14 libclang-rt-14-dev)" >&2
+  exit 1
+fi
+cxx="${cc/clang/clang++}"
 
 mkdir -p "$build"
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYRATTLER_FUZZ=ON -DSKYRATTLER_TESTS=OFF -DSKYRATTLER_BENCH=OFF \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log" >&2; exit 1; }

@@ -38,6 +38,15 @@ struct Device {
   SDL_Surface* Presented = nullptr;   // headless: the picture last shown
   bool HasPresented = false;
   bool StartedVideo = false;  // the video system is ours to stop at the end
+  // The game moves everything once per frame, so presents must keep to the
+  // display's refresh. Where the renderer's vsync does not wait (software
+  // renderers, some drivers), the first presents show it and the device
+  // paces them itself from then on.
+  uint64_t FrameTicks = 0;  // performance-counter ticks per refresh
+  uint64_t LastPresent = 0;
+  uint64_t FirstMeasured = 0;
+  int32_t Measured = 0;
+  bool Paced = false;
   uint8_t Levels[3][256] = {};
   std::vector<DeviceTexture*> Textures;
 } device;
@@ -133,7 +142,32 @@ void OpenWindow(const DisplayOptions& options) {
   if (!device.Renderer)
     device.Renderer = SDL_CreateRenderer(device.Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!device.Renderer) Fail(kErrNotAvailable, "Renderer not created");
+  SDL_DisplayMode mode;
+  int refresh = SDL_GetWindowDisplayMode(device.Window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  device.FrameTicks = SDL_GetPerformanceFrequency() / refresh;
   CreateBackBuffer();
+}
+
+constexpr int32_t kPresentsMeasured = 30;
+
+void WaitForRefresh() {
+  if (!device.Paced) return;
+  uint64_t due = device.LastPresent + device.FrameTicks;
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (now < due) SDL_Delay(uint32_t((due - now) * 1000 / SDL_GetPerformanceFrequency()));
+}
+
+void NotePresent() {
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (device.Measured <= kPresentsMeasured) {
+    if (device.Measured == 0) device.FirstMeasured = now;
+    if (device.Measured == kPresentsMeasured)
+      device.Paced = (now - device.FirstMeasured) / kPresentsMeasured < device.FrameTicks * 3 / 4;
+    ++device.Measured;
+  }
+  // Paced frames keep a steady beat; after a long stall a fresh beat starts.
+  uint64_t due = device.LastPresent + device.FrameTicks;
+  device.LastPresent = (device.Paced && now < due + 4 * device.FrameTicks) ? std::max(now, due) : now;
 }
 
 void ApplyRenderState() {
@@ -188,6 +222,9 @@ void CloseRenderDevice() {
   device.Window = nullptr;
   device.Offscreen = device.Presented = nullptr;
   device.HasPresented = false;
+  device.FrameTicks = device.LastPresent = device.FirstMeasured = 0;
+  device.Measured = 0;
+  device.Paced = false;
   device.Open = false;
 }
 
@@ -326,7 +363,9 @@ void DevicePresent(const uint8_t redLevels[256], const uint8_t greenLevels[256],
   SDL_Rect dest = {fit.Left, fit.Top, fit.Right - fit.Left, fit.Bottom - fit.Top};
   SDL_SetTextureColorMod(device.BackBuffer, redLevels[255], greenLevels[255], blueLevels[255]);
   SDL_RenderCopy(device.Renderer, device.BackBuffer, nullptr, &dest);
+  WaitForRefresh();
   SDL_RenderPresent(device.Renderer);
+  NotePresent();
   SDL_SetRenderTarget(device.Renderer, device.BackBuffer);
   device.HasPresented = true;
 }

@@ -2,6 +2,7 @@
 #include "platform/system.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -83,6 +84,19 @@ bool FileExists(const std::string& path) {
 bool DeleteFile(const std::string& path) {
   std::error_code ec;
   return std::filesystem::remove(path, ec);
+}
+
+bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
+  std::string temporary = path + ".tmp";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (!file) return false;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  written = std::fflush(file) == 0 && written;
+  written = fsync(fileno(file)) == 0 && written;
+  written = std::fclose(file) == 0 && written;
+  if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  std::remove(temporary.c_str());
+  return false;
 }
 
 bool MatchesWildcard(const std::string& name, const std::string& pattern) {

@@ -29,6 +29,9 @@ std::string ProgramFolder();
 
 bool FileExists(const std::string& path);
 bool DeleteFile(const std::string& path);
+// Writes bytes to a temporary file beside path, flushes it to the disk and
+// renames it over path; on any failure the old file stays as it was.
+bool ReplaceFileContents(const std::string& path, const std::string& bytes);
 // Names (not paths) of the regular files in folder matching a '*'/'?'
 // pattern, case-insensitively, sorted so that every run sees the same order.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern);

@@ -2,7 +2,6 @@
 // in the program folder, and the typing of a new name on the results screen.
 #include "shell/highscore.h"
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -52,21 +51,6 @@ void PutName(std::string& file, size_t record, const std::string& name) {
 }
 
 std::string HighScorePath() { return AppFolder + "hiscore.dat"; }
-
-// The new file is written beside the old one and renamed over it only when
-// every byte is on the disk, so a full disk or a crash keeps the old tables.
-bool WriteFileSafely(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return false;
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  written = std::fflush(file) == 0 && written;
-  written = fsync(fileno(file)) == 0 && written;
-  written = std::fclose(file) == 0 && written;
-  if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  std::remove(temporary.c_str());
-  return false;
-}
 
 bool ReadHighScoreFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -141,7 +125,7 @@ void LoadHighScores() {
 }
 
 void SaveHighScores() {
-  if (!WriteFileSafely(HighScorePath(), HighScoreFileBytes()))
+  if (!ReplaceFileContents(HighScorePath(), HighScoreFileBytes()))
     WriteConsole("Could not write hiscore.dat: the high scores of this run stay in memory only", 1);
 }
 

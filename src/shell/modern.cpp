@@ -34,12 +34,11 @@ void RunClocks() {
   }
   // The 50-ms work ignores the pause: clouds drift and animations run on.
   if (AnimTick - LastAnimTick > 50) {
-    CloudDrift = static_cast<int16_t>(CloudDrift + 1);
-    if (CloudDrift >= 400) CloudDrift = 0;
+    StepCloudDrift();
     StepChopperRotor();
     if (!GameOver && ChopperFlying) {
       RunSpawnSchedule();
-      BombCooldown = static_cast<int16_t>(BombCooldown + 1);
+      StepBombCooldown();
     }
     StepBlasts();
     StepTankFrames();

@@ -29,13 +29,13 @@ TEST(Generator, SameSourcesGiveTheSameBytes) {
   ASSERT_EQ(RunProgram({Generator, SourceDir + "/assets", out}), 0);
   std::string built = BuildDir + "/assets-generated/";
   int compared = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(built)) {
-    std::string rel = fs::relative(entry.path(), built).string();
+  for (const auto& entry : fs::recursive_directory_iterator(out)) {
+    std::string rel = fs::relative(entry.path(), out).string();
     if (!entry.is_regular_file() || rel.rfind("work/", 0) == 0) continue;
-    EXPECT_EQ(ReadFile(out + rel) == ReadFile(entry.path().string()), true) << rel << " differs";
+    EXPECT_TRUE(ReadFile(built + rel) == ReadFile(entry.path().string())) << rel << " differs";
     ++compared;
   }
-  EXPECT_GE(compared, 39) << "22 pictures, 16 sounds and the icons";
+  EXPECT_EQ(compared, 40) << "22 pictures, 16 sounds and the two icons";
 }
 
 TEST(Generator, BrokenSourcesStopItWithTheirName) {

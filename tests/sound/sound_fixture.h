@@ -38,7 +38,7 @@ inline std::string SilentMp3(int frames) {
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     folder = MakeTempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     ConfigureSystem(folder, 1, true);
     AppFolder = folder;

@@ -15,8 +15,6 @@ Wave MakeWave(double seconds, int rate) {
   return w;
 }
 
-double Seconds(const Wave& w) { return static_cast<double>(w.S.size()) / w.Rate; }
-
 float NextNoise(NoiseSource& n) {
   n.State ^= n.State << 13;
   n.State ^= n.State >> 17;

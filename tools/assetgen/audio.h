@@ -15,7 +15,6 @@ inline constexpr int EffectRate = 22050;
 inline constexpr float TwoPi = 6.28318531f;
 
 Wave MakeWave(double seconds, int rate = EffectRate);
-double Seconds(const Wave& w);
 
 // Deterministic white noise in -1..1.
 struct NoiseSource {

@@ -45,7 +45,7 @@ Image ClassicChopperHalf(const Art& art, int rotor) {
   FillRect(img, 18, 21, 20, 1, C(art, "c_black"));                      // skid
   FillRect(img, 21, 19, 1, 2, C(art, "c_black"));
   FillRect(img, 33, 19, 1, 2, C(art, "c_black"));
-  static const int spread[4] = {19, 13, 3, 13};
+  static const int spread[4] = {16, 11, 3, 11};
   int s = spread[rotor % 4];
   FillRect(img, 26 - s, 3, 2 * s + 1, 1, C(art, "c_black"));
   if (rotor % 2) FillRect(img, rotor == 1 ? 26 : 26 - s, 4, s, 1, C(art, "c_dgrey"));

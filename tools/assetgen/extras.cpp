@@ -21,9 +21,15 @@ Image LogoPicture(const Art& art) {
   FillRect(img, 18, 52, 52, 7, C(art, "steel_lo"));
   FillPolygon(img, {{31, 59}, {33, 44}, {55, 44}, {57, 59}}, C(art, "ink"));
   FillRect(img, 33, 44, 23, 1, C(art, "accent"));
-  // A rotor blade across the door, the hangar's one resident.
-  DrawLine(img, 26, 47, 62, 47, 1, C(art, "accent_hi"));
-  FillRect(img, 43, 46, 3, 3, C(art, "accent"));
+  // The hangar's one resident, in the doorway.
+  Colour lit = C(art, "accent_hi"), body = C(art, "accent");
+  FillEllipse(img, 47, 53, 6.5f, 3.5f, body);
+  DrawLine(img, 35, 51.5f, 42, 52.5f, 1, body);
+  DrawLine(img, 35, 50, 35, 52, 1, body);
+  DrawLine(img, 37, 47, 55, 47, 1, lit);
+  DrawLine(img, 47, 48, 47, 49, 1, lit);
+  DrawLine(img, 42, 57.5f, 53, 57.5f, 1, lit);
+  FillRect(img, 49, 51, 3, 2, C(art, "glass"));
   FillRect(img, 14, 59, 60, 2, C(art, "accent"));
   DrawLabel(img, art, "TINROOF", 44 - LabelWidth("TINROOF", 2) / 2, 14, 2, C(art, "white"));
   DrawLabel(img, art, "HANGAR", 44 - LabelWidth("HANGAR", 1) / 2, 64, 1, C(art, "accent_hi"));

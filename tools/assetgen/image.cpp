@@ -150,21 +150,6 @@ Image ScaleNearest(const Image& src, int w, int h) {
   return out;
 }
 
-void Posterise(Image& img, int levels) {
-  static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-  for (int y = 0; y < img.H; ++y)
-    for (int x = 0; x < img.W; ++x) {
-      Colour c = Get(img, x, y);
-      if (!Opaque(c)) continue;
-      float bias = (bayer[y & 3][x & 3] + 0.5f) / 16.0f - 0.5f;
-      auto q = [&](int v) {
-        float step = 255.0f / (levels - 1);
-        return static_cast<int>(std::lround(std::clamp(std::round(v / step + bias), 0.0f, levels - 1.0f) * step));
-      };
-      Put(img, x, y, Rgb(q(Red(c)), q(Green(c)), q(Blue(c))));
-    }
-}
-
 static void WriteLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }

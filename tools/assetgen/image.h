@@ -55,9 +55,5 @@ Image Crop(const Image& src, int x, int y, int w, int h);
 Image MirrorX(const Image& src);
 Image ScaleNearest(const Image& src, int w, int h);
 
-// Lowers a picture to a few levels per channel with ordered dithering, for
-// the older look of the classic pictures.
-void Posterise(Image& img, int levels);
-
 void SaveBmp(const Image& img, const std::string& path);   // 24-bit, magenta key
 void SavePng(const Image& img, const std::string& path);   // with alpha

@@ -37,9 +37,9 @@ Wave Drum(int midi, int rate) {
       w.S[i] = std::sin(TwoPi * static_cast<float>(phase)) * Exp(t, 0.14);
     } else if (midi == 38) {
       phase += 190.0 / rate;
-      w.S[i] = 0.5f * std::sin(TwoPi * static_cast<float>(phase)) * Exp(t, 0.05) + 0.9f * Filter(bp, x) * Exp(t, 0.09);
+      w.S[i] = 0.45f * std::sin(TwoPi * static_cast<float>(phase)) * Exp(t, 0.05) + 0.55f * Filter(bp, x) * Exp(t, 0.07);
     } else if (midi == 42) {
-      w.S[i] = 0.5f * Filter(hp, x) * Exp(t, 0.025);
+      w.S[i] = 0.3f * Filter(hp, x) * Exp(t, 0.02);
     } else {
       throw std::runtime_error("no drum for note " + std::to_string(midi));
     }

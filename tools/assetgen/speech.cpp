@@ -3,12 +3,11 @@
 // sounds like an arena's caller rather than a screen reader.
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
 #include "effects.h"
-
-extern char** environ;
 
 void RunTool(const std::vector<std::string>& argv) {
   std::vector<char*> args;

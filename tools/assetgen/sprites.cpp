@@ -40,7 +40,7 @@ void ChopperDetails(Image& img, const Art& art, const Mirror& m) {
   DrawLine(img, MX(m, 70), 18, MX(m, 74), 18, 1, C(art, "glass_hi"));
   FillRect(img, std::min(MPx(m, 51), MPx(m, 61)), 19, 11, 7, C(art, "glass_lo"));            // door window
   FillRect(img, std::min(MPx(m, 52), MPx(m, 60)), 20, 9, 1, C(art, "glass"));
-  for (int x = 16; x <= 82; ++x)                                                       // tin-roof stripe
+  for (int x = 16; x <= 82; ++x)                                                       // the hangar stripe
     for (int y = 29; y <= 31; ++y) {
       Colour c = Get(img, MPx(m, x), y);
       if (c == C(art, "steel") || c == C(art, "steel_hi") || c == steelLo)
@@ -58,7 +58,7 @@ void ChopperRotors(Image& img, const Art& art, const Mirror& m, int rotor) {
   for (int x = 12; x <= 94; x += 3) Put(img, MPx(m, x), 5, blur);
   float reach = len * std::cos(angle);
   if (std::fabs(reach) < 4) {  // edge-on: only the hub and the blur of the disc
-    for (int x = 14; x <= 100; x += 2) Put(img, MPx(m, x), 5, far);
+    for (int x = 14; x <= 94; x += 2) Put(img, MPx(m, x), 5, far);
     DrawLine(img, MX(m, cx - 5), 5, MX(m, cx + 5), 5, 1, blade);
   } else if (std::sin(angle) > 0.01f) {
     DrawLine(img, MX(m, cx), 4, MX(m, cx - reach), 4, 1, far);
