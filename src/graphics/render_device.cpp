@@ -12,6 +12,7 @@
 
 #include "graphics/quadmath.h"
 #include "log/log.h"
+#include "platform/events.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ struct Device {
   bool Open = false;
   bool Headless = true;
   bool IntegerScale = false;
+  int WindowScale = 1;  // window size in multiples of the picture, for Alt+Enter
   int32_t Width = 640, Height = 480;
   SDL_Window* Window = nullptr;
   SDL_Renderer* Renderer = nullptr;
@@ -123,6 +125,8 @@ void CreateBackBuffer() {
   SDL_SetRenderTarget(device.Renderer, device.BackBuffer);
 }
 
+void ToggleFullscreen();
+
 void OpenWindow(const DisplayOptions& options) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(kErrNotAvailable, "No video");
@@ -130,6 +134,7 @@ void OpenWindow(const DisplayOptions& options) {
   }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   int scale = std::max(1, options.Scale);
+  device.WindowScale = scale;
   if (options.Windowed)
     flags |= SDL_WINDOW_RESIZABLE;
   else
@@ -145,7 +150,22 @@ void OpenWindow(const DisplayOptions& options) {
   SDL_DisplayMode mode;
   int refresh = SDL_GetWindowDisplayMode(device.Window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
   device.FrameTicks = SDL_GetPerformanceFrequency() / refresh;
+  SetFullscreenToggleHandler(ToggleFullscreen);
   CreateBackBuffer();
+}
+
+// Alt+Enter: full screen on the desktop's own mode, or back to a window of
+// the chosen size; the picture is fitted anew at every present.
+void ToggleFullscreen() {
+  if (!device.Window) return;
+  if (SDL_GetWindowFlags(device.Window) & SDL_WINDOW_FULLSCREEN) {
+    SDL_SetWindowFullscreen(device.Window, 0);
+    SDL_SetWindowResizable(device.Window, SDL_TRUE);
+    SDL_SetWindowSize(device.Window, device.Width * device.WindowScale, device.Height * device.WindowScale);
+    SDL_SetWindowPosition(device.Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  } else {
+    SDL_SetWindowFullscreen(device.Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
 }
 
 constexpr int32_t kPresentsMeasured = 30;

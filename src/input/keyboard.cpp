@@ -53,7 +53,10 @@ void InitDirectInput() {
   }
 }
 
-void ReadKeyboard(uint8_t keys[256]) { std::memcpy(keys, DeviceKeys, 256); }
+void ReadKeyboard(uint8_t keys[256]) {
+  std::memcpy(keys, DeviceKeys, 256);
+  KeyboardWasRead();
+}
 
 // Each key types once per press: it latches when it types and unlatches only
 // when a later call sees it up. Enter ends the scan, so keys above it wait.

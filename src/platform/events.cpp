@@ -14,6 +14,9 @@ void (*fullscreenHandler)() = nullptr;
 uint8_t keyboardDown[256] = {};
 uint8_t padDown[256] = {};
 bool swallowedEnter = false;
+// Down since the game last read the keyboard, and let go before it did.
+bool unseenPress[256] = {};
+bool releaseWaiting[256] = {};
 
 constexpr int kStickThreshold = 16000;
 
@@ -60,7 +63,17 @@ constexpr KeyPair kKeyPairs[] = {
     {SDL_SCANCODE_DELETE, 0xD3},
 };
 
-void UpdateDeviceKey(uint8_t code) { DeviceKeys[code] = (keyboardDown[code] || padDown[code]) ? 128 : 0; }
+void UpdateDeviceKey(uint8_t code) {
+  bool down = keyboardDown[code] || padDown[code];
+  if (down) {
+    if (DeviceKeys[code] != 128) unseenPress[code] = true;
+    releaseWaiting[code] = false;
+  } else if (unseenPress[code]) {
+    releaseWaiting[code] = true;
+    return;
+  }
+  DeviceKeys[code] = down ? 128 : 0;
+}
 
 void HandleKey(const SDL_KeyboardEvent& key, bool down) {
   if (key.keysym.scancode == SDL_SCANCODE_RETURN) {
@@ -119,6 +132,16 @@ void OpenPadSupport() {
 }  // namespace
 
 void SetWindowCloseHandler(void (*handler)()) { closeHandler = handler; }
+
+void KeyboardWasRead() {
+  for (int code = 0; code < 256; ++code) {
+    unseenPress[code] = false;
+    if (releaseWaiting[code]) {
+      releaseWaiting[code] = false;
+      UpdateDeviceKey(static_cast<uint8_t>(code));
+    }
+  }
+}
 void SetFullscreenToggleHandler(void (*handler)()) { fullscreenHandler = handler; }
 
 uint8_t ScanCodeForPadButton(int sdlButton) {

@@ -8,6 +8,11 @@
 // the key script of the harness writes into it too.
 inline uint8_t DeviceKeys[256] = {};
 
+// A key tapped so briefly that it went down and up between two reads of the
+// keyboard still shows as down to the next read: the release waits until
+// the game has looked. Called by the keyboard device after every read.
+void KeyboardWasRead();
+
 // Set when the renderer reports that its render targets were lost; the
 // display's device check clears it after restoring what it owns.
 inline bool RenderTargetsReset = false;

@@ -55,6 +55,15 @@ TEST_F(DisplayTest, StartsWithItsLogLineConsoleTextureAndFont) {
   EXPECT_NE(ConsoleTexture.Handle, nullptr);
   EXPECT_EQ(FontLabel(FontConsole), "Verdana 8");
   EXPECT_EQ(ColorWhite, 0xFFFFFFFFu);
+  EXPECT_EQ(DisplayMode, 1);
+  EXPECT_EQ(PresentParams.BackBufferWidth, 640);
+  EXPECT_EQ(PresentParams.BackBufferHeight, 480);
+  EXPECT_EQ(PresentParams.BackBufferCount, 1);
+  EXPECT_EQ(PresentParams.BackBufferFormat, DesktopMode.Format);
+  EXPECT_FALSE(PresentParams.Windowed);
+  EXPECT_TRUE(GammaEnabled);
+  EXPECT_EQ(SavedGammaRamp.Red[1], 255);
+  EXPECT_EQ(SavedGammaRamp.Red[255], 65025);
 }
 
 TEST_F(DisplayTest, SpritesLandWhereTheRulesSay) {

@@ -70,6 +70,7 @@ TEST(Events, PadButtonsAndStickSetTheKeyCodes) {
     SDL_PushEvent(&event);
     ProcessWindowEvents();
     EXPECT_EQ(DeviceKeys[c.Code], 128) << c.Button;
+    KeyboardWasRead();
     event.type = SDL_CONTROLLERBUTTONUP;
     SDL_PushEvent(&event);
     ProcessWindowEvents();
@@ -84,6 +85,7 @@ TEST(Events, PadButtonsAndStickSetTheKeyCodes) {
   ProcessWindowEvents();
   EXPECT_EQ(DeviceKeys[0xCB], 128);
   EXPECT_EQ(DeviceKeys[0xCD], 0);
+  KeyboardWasRead();
   axis.caxis.value = 0;
   SDL_PushEvent(&axis);
   ProcessWindowEvents();
@@ -102,6 +104,7 @@ TEST(Events, AltEnterTogglesAndIsNotEnterAndAPadDoesNotReleaseTheKeyboard) {
     event.key.keysym.mod = mod;
     SDL_PushEvent(&event);
     ProcessWindowEvents();
+    KeyboardWasRead();
   };
   key(SDL_SCANCODE_RETURN, true, KMOD_LALT);
   EXPECT_EQ(toggles, 1);
@@ -120,6 +123,7 @@ TEST(Events, AltEnterTogglesAndIsNotEnterAndAPadDoesNotReleaseTheKeyboard) {
   pad.type = SDL_CONTROLLERBUTTONUP;
   SDL_PushEvent(&pad);
   ProcessWindowEvents();
+  KeyboardWasRead();
   EXPECT_EQ(DeviceKeys[0x39], 128);
   key(SDL_SCANCODE_SPACE, false, KMOD_NONE);
   EXPECT_EQ(DeviceKeys[0x39], 0);
@@ -144,4 +148,19 @@ TEST(Random, ReseedsInOneMillisecondStillDrawIndependently) {
   }
   EXPECT_EQ(names.size(), 40u);
   ConfigureSystem("", 0, false);
+}
+
+TEST(Events, ATapShorterThanAFrameIsStillSeenOnce) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.scancode = SDL_SCANCODE_DOWN;
+  SDL_PushEvent(&event);
+  event.type = SDL_KEYUP;
+  SDL_PushEvent(&event);
+  ProcessWindowEvents();
+  EXPECT_EQ(DeviceKeys[0xD0], 128);  // the next read sees the press ...
+  KeyboardWasRead();
+  EXPECT_EQ(DeviceKeys[0xD0], 0);  // ... and the one after it the release
+  SDL_Quit();
 }
