@@ -1,7 +1,7 @@
 // The busiest modern-game frame there can be -- 256 soldiers, 32 tanks each
 // with a bullet, 16 crates, 16 bombs, 16 blasts, 32 pop-ups, HUD and
 // minimap -- drawn offscreen, beside bare SDL issuing the same primitives.
-// Run from anywhere: bench/bench_worst_frame (makes its own pictures).
+// Run after a build: bench/bench_worst_frame (draws the built pictures).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -27,6 +27,7 @@
 #include "world/bombs.h"
 #include "world/chopper.h"
 #include "world/level.h"
+#include "support.h"
 
 namespace fs = std::filesystem;
 
@@ -41,101 +42,14 @@ constexpr Art kArt[] = {{"bgcloud", 400, 192}, {"bg", 400, 192},     {"bg2", 400
                         {"missstar", 16, 16},  {"soldier", 32, 128},  {"tank", 264, 64},    {"bullet", 16, 16},
                         {"crate", 32, 32},     {"chute", 32, 32}};
 
-void Put(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-// A 24-bit bitmap in a checked pattern at the size of the game's picture.
-void WriteBitmap(const fs::path& path, int width, int height) {
-  int row = (width * 3 + 3) & ~3;
-  std::vector<uint8_t> out = {'B', 'M'};
-  for (uint32_t v : {uint32_t(54 + row * height), 0u, 54u, 40u, uint32_t(width), uint32_t(height)}) Put(out, v, 4);
-  Put(out, 1, 2);
-  Put(out, 24, 2);
-  for (uint32_t v : {0u, uint32_t(row * height), 2835u, 2835u, 0u, 0u}) Put(out, v, 4);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      uint8_t shade = ((x / 8 + y / 8) % 2) ? 200 : 90;
-      out.insert(out.end(), {shade, uint8_t(x * 255 / width), uint8_t(y * 255 / height)});
-    }
-    out.resize(out.size() + (row - width * 3), 0);
-  }
-  if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(out.data(), 1, out.size(), file);
-    std::fclose(file);
-  }
-}
-
-uint32_t Crc32(const std::vector<uint8_t>& data) {
-  uint32_t crc = ~0u;
-  for (uint8_t byte : data) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-void PutBig(std::vector<uint8_t>& out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body) {
-  PutBig(out, static_cast<uint32_t>(body.size()));
-  std::vector<uint8_t> typed(type, type + 4);
-  typed.insert(typed.end(), body.begin(), body.end());
-  out.insert(out.end(), typed.begin(), typed.end());
-  PutBig(out, Crc32(typed));
-}
-
-// The display wants its console background: a small grey PNG whose pixels
-// sit in one stored (uncompressed) deflate block.
-void WriteConsolePicture(const fs::path& path) {
-  const int size = 8;
-  std::vector<uint8_t> pixels;
-  for (int y = 0; y < size; ++y) {
-    pixels.push_back(0);
-    pixels.resize(pixels.size() + size * 3, 96);
-  }
-  uint32_t a = 1, b = 0;
-  for (uint8_t byte : pixels) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  std::vector<uint8_t> zlib = {0x78, 0x01, 0x01};
-  Put(zlib, uint16_t(pixels.size()), 2);
-  Put(zlib, uint16_t(~pixels.size()), 2);
-  zlib.insert(zlib.end(), pixels.begin(), pixels.end());
-  PutBig(zlib, (b << 16) | a);
-  std::vector<uint8_t> header;
-  PutBig(header, size);
-  PutBig(header, size);
-  header.insert(header.end(), {8, 2, 0, 0, 0});
-  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  PutChunk(out, "IHDR", header);
-  PutChunk(out, "IDAT", zlib);
-  PutChunk(out, "IEND", {});
-  if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(out.data(), 1, out.size(), file);
-    std::fclose(file);
-  }
-}
-
 // The same pictures for the bare-SDL figure, read before the folder goes.
 std::map<std::string, SDL_Surface*> BarePictures;
 
 void SetUpDisplay() {
-  fs::path folder = fs::temp_directory_path() / ("skyrattler-worst-frame-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  for (const Art& a : kArt) WriteBitmap(folder / (std::string(a.Name) + ".bmp"), a.Width, a.Height);
-  WriteConsolePicture(folder / "console.png");
-  AppFolder = folder.string() + "/";
-  SetDisplayOptions({.Headless = true});
-  Initalize_D3D(1, 640, 480, 1);
-  LoadGraphics();
-  FontTerminal9 = CreateFont("Terminal", 9, false, false, false, false);
-  FontArialBlack32 = CreateFont("Arial Black", 32, false, false, false, false);
-  for (const Art& a : kArt) BarePictures[a.Name] = SDL_LoadBMP((folder / (std::string(a.Name) + ".bmp")).c_str());
-  fs::remove_all(folder);
+  std::string folder = ExtractGameArt();
+  OpenBenchDisplay(folder);
+  for (const Art& a : kArt) BarePictures[a.Name] = SDL_LoadBMP((folder + a.Name + ".bmp").c_str());
+  RemoveGameArt(folder);
 }
 
 struct Scene {
@@ -244,8 +158,12 @@ struct BareRenderer {
   BareRenderer() {
     Surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
     Renderer = SDL_CreateSoftwareRenderer(Surface);
+    // The cheapest honest form: magenta keyed out once, blended copies.
     for (const auto& [name, picture] : BarePictures)
-      if (picture) Pictures[name] = SDL_CreateTextureFromSurface(Renderer, picture);
+      if (picture) {
+        SDL_SetColorKey(picture, SDL_TRUE, SDL_MapRGB(picture->format, 255, 0, 255));
+        Pictures[name] = SDL_CreateTextureFromSurface(Renderer, picture);
+      }
     Glyphs = MakeGlyphs();
   }
   ~BareRenderer() {
@@ -263,8 +181,7 @@ struct BareRenderer {
     SDL_Texture* texture = found->second;
     SDL_SetTextureColorMod(texture, uint8_t(r.Red * 255), uint8_t(r.Green * 255), uint8_t(r.Blue * 255));
     SDL_SetTextureAlphaMod(texture, uint8_t(r.Alpha * 255));
-    // The pictures have no transparent pixels: opaque copies need no blending.
-    SDL_SetTextureBlendMode(texture, r.Alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_Rect src = {r.SrcX, r.SrcY, r.Width, r.Height};
     SDL_Rect dest = {r.X, r.Y, r.Width, r.Height};
     if (r.Rotation == 0)

@@ -3,13 +3,15 @@
 
 #include "platform/system.h"
 
-#include <chrono>
 #include <random>
 
 namespace {
 
-uint64_t baseSeed = static_cast<uint64_t>(
-    std::chrono::steady_clock::now().time_since_epoch().count());
+// Without a seed of its own the game starts from this one, like any run
+// before its first reseed; the variety between games comes from the tick
+// count that every reseed mixes in, so a run on the virtual clock repeats.
+constexpr uint64_t kDefaultSeed = 0x5EED5EEDull;
+uint64_t baseSeed = kDefaultSeed;
 std::mt19937_64 generator(baseSeed);
 // Reseeds inside one millisecond must still give independent draws, or the
 // theme and the words of a level name would all come from one number.

@@ -77,6 +77,23 @@ TEST(Run, SameSeedClockAndKeysRepeatExactly) {
   EXPECT_TRUE(shots[0] == shots[1]) << "the two screenshots differ";
 }
 
+// The random source reseeds from the game's own clock only, so on the
+// virtual clock a run repeats even without a fixed seed.
+TEST(Run, WithoutASeedTheVirtualClockAloneRepeats) {
+  std::string keys = MakeTempFolder("run-unseeded-keys") + "keys.txt";
+  WriteFile(keys, "2 RETURN down\n3 RETURN up\n");
+  std::string dumps[3];
+  for (int i = 0; i < 3; ++i) {
+    std::string folder = GameFolder("run-unseeded-" + std::to_string(i));
+    std::string dump = folder + "../state.json";
+    GameRun run = RunGame(folder, {"--virtual-clock", "16", "--keys", keys, "--frames", "200", "--dump-state", dump});
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    dumps[i] = ReadFile(dump);
+  }
+  EXPECT_NE(dumps[0].find("\"Screen\":2"), std::string::npos) << "the run should reach a modern game";
+  EXPECT_TRUE(dumps[0] == dumps[1] && dumps[0] == dumps[2]) << "the unseeded runs differ";
+}
+
 TEST(Run, ABrokenPictureEndsTheProgramWithTheErrorBlock) {
   std::string folder = GameFolder("run-broken-picture");
   WriteFile(folder + "aaa_broken.bmp", "this is not a bitmap");
