@@ -42,7 +42,9 @@ void FallOneFrame(int16_t i) {
 }  // namespace
 
 // Released only from high enough up, one every three ticks at most, and
-// counted double so a blast kill can count as half a hit.
+// counted double so a blast kill can count as half a hit. The count stops at
+// the top of its 16 bits: an endless supply (the invulnerability cheat, or
+// crates at a high score) must not wrap it round to a negative accuracy.
 void DropBomb() {
   if (Paused) return;
   if (BombCooldown <= 2 || Ammo == 0 || ChopperY >= 320) return;
@@ -53,7 +55,7 @@ void DropBomb() {
   bomb.Y = static_cast<int16_t>(ChopperY + 192 / 4);
   bomb.X = static_cast<int16_t>(ChopperX + 196 / 4 - 16);
   bomb.VelY = 0;
-  BombsDropped = static_cast<int16_t>(BombsDropped + 2);
+  BombsDropped = ClampToShort(BombsDropped + 2);
   Ammo = static_cast<int16_t>(Ammo - 1);
   BombCooldown = 0;
   StopSound(kDropSound);

@@ -65,10 +65,17 @@ void TakeOffClimb() {
   }
 }
 
+// Once the game is over the chopper is gone from the screen, but the keys
+// still turn it; they must not go on burning its fuel, or a game left with
+// Esc could end up reading "You Are Out of Fuel!" on the results.
+void BurnKeyFuel() {
+  if (!GameOver) Fuel = static_cast<int16_t>(Fuel - 1);
+}
+
 // Sideways flight burns one unit at every 75th column, judged from the
 // position of the last update.
 void BurnSidewaysFuel() {
-  if (ChopperX % 75 == 0) Fuel = static_cast<int16_t>(Fuel - 1);
+  if (ChopperX % 75 == 0) BurnKeyFuel();
 }
 
 }  // namespace
@@ -110,7 +117,7 @@ void BurnFuelClock() {
 void ChopperKeyUp() {
   if (ChopperY <= kTakeOffEnd || Fuel <= 0 || !ChopperFlying || Paused) return;
   if (ChopperVelY > -2.0) ChopperVelY = ChopperVelY - 0.2;
-  if (ChopperY % 25 == 0) Fuel = static_cast<int16_t>(Fuel - 1);
+  if (ChopperY % 25 == 0) BurnKeyFuel();
 }
 
 // A dive sets the speed outright, so it wins over a held Up and can even

@@ -60,3 +60,45 @@ TEST_F(MedalsTest, ScoreTableRowsStarsScoresThenNames) {
   DrawScoreTable(0);
   EXPECT_TRUE(Drawn.empty());
 }
+
+// With endless ammunition a long enough game reaches the top of the 16-bit
+// accuracy counters; they must stop there, never wrap to a negative count.
+TEST_F(MedalsTest, AccuracyCountersStopAtTheTopOf16Bits) {
+  enum Blow { Release, BombOnSoldier, BlastOnSoldier, BombOnTank };
+  struct Case {
+    const char* what;
+    Blow blow;
+    int16_t wantDropped, wantOnTarget;
+  } cases[] = {{"release", Release, 32767, 32766},
+               {"bomb on a soldier", BombOnSoldier, 32766, 32767},
+               {"blast on a soldier", BlastOnSoldier, 32766, 32767},
+               {"bomb on a tank", BombOnTank, 32766, 32767}};
+  for (const Case& c : cases) {
+    SetUp();
+    BombsDropped = BombsOnTarget = 32766;
+    switch (c.blow) {
+      case Release:
+        ChopperY = 200;
+        BombCooldown = 3;
+        DropBomb();
+        break;
+      case BombOnSoldier:
+        PlaceSoldier(0, 100).VelX = 0;
+        PlaceBomb(3, 110, 400);
+        UpdateSoldiers();
+        break;
+      case BlastOnSoldier:
+        PlaceSoldier(0, 100).VelX = 0;
+        Blasts[5] = BlastRec{true, 70, 384, 0};
+        UpdateSoldiers();
+        break;
+      case BombOnTank:
+        PlaceTank(0, 500);
+        PlaceBomb(2, 520, 400);
+        UpdateTanks();
+        break;
+    }
+    EXPECT_EQ(BombsDropped, c.wantDropped) << c.what;
+    EXPECT_EQ(BombsOnTarget, c.wantOnTarget) << c.what;
+  }
+}

@@ -155,6 +155,30 @@ TEST_F(ChopperTest, KeyConditionsAndFuelCosts) {
   }
 }
 
+// After Esc the chopper stays where it was; keys held on the results must
+// not drain its tank, or the results would claim it ran out of fuel.
+TEST_F(ChopperTest, KeysOnTheResultsBurnNoFuel) {
+  struct Case {
+    const char* what;
+    void (*key)();
+    int16_t x, y;
+    int16_t wantFacing;
+  } cases[] = {
+      {"up on the 25 grid", ChopperKeyUp, 1001, 200, 7},
+      {"left on the 75 grid", ChopperKeyLeft, 1050, 200, 0},
+      {"right on the 75 grid", ChopperKeyRight, 1125, 200, 98},
+  };
+  for (const Case& c : cases) {
+    Fly(c.x, c.y);
+    GameOver = true;
+    Fuel = 1;
+    ChopperFacing = 7;
+    c.key();
+    EXPECT_EQ(Fuel, 1) << c.what;
+    EXPECT_EQ(ChopperFacing, c.wantFacing) << c.what << ": turning still follows the keys";
+  }
+}
+
 TEST_F(ChopperTest, SpeedPushesStopAtTheirLimits) {
   Fly(1000, 200);
   ChopperVelY = -2.0;
