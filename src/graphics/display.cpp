@@ -80,9 +80,10 @@ void Initalize_D3D(int32_t displayMode, int16_t width, int16_t height, int32_t b
     ScreenHeight = height;
     OpenRenderDevice(chosenOptions, width, height);
     ready = true;
-    // The desktop's own ramp is the identity-like one; it is given back at the end.
+    // The display's own ramp shows every level unchanged; the fades leave
+    // it at brightness 1 (a shade darker), and the end gives it back.
     GammaEnabled = true;
-    BuildGammaRamp(1, 1, 1, SavedGammaRamp);
+    ReadDisplayGammaRamp(SavedGammaRamp);
     GiveGammaRamp(SavedGammaRamp);
     FillColorConstants();
     ConsoleTexture = CreateTextureSurface(AppFolder + kConsoleFile, 256, 128, 0);

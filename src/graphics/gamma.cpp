@@ -27,6 +27,10 @@ void BuildGammaRamp(float red, float green, float blue, GammaRamp& ramp) {
   }
 }
 
+void ReadDisplayGammaRamp(GammaRamp& ramp) {
+  for (int i = 0; i < 256; ++i) ramp.Red[i] = ramp.Green[i] = ramp.Blue[i] = static_cast<uint16_t>(i * 257);
+}
+
 void RampLevels(const GammaRamp& ramp, uint8_t levels[3][256]) {
   for (int i = 0; i < 256; ++i) {
     levels[0][i] = static_cast<uint8_t>(NearLong(ramp.Red[i] * 255.0 / 65535.0));
@@ -61,7 +65,8 @@ void FadeIn(int16_t steps, float& red, float& green, float& blue) {
     green = static_cast<float>(green / static_cast<double>(steps));
     blue = static_cast<float>(blue / static_cast<double>(steps));
     float r = 0, g = 0, b = 0;
-    for (int16_t step = 1; step <= steps; ++step) {
+    // The counter is wider than Steps, so even a fade of 32767 steps ends.
+    for (int32_t step = 1; step <= steps; ++step) {
       r += red;
       g += green;
       b += blue;
@@ -79,7 +84,7 @@ void FadeOut(int16_t steps, float& red, float& green, float& blue) {
     red = static_cast<float>(red / static_cast<double>(steps));
     green = static_cast<float>(green / static_cast<double>(steps));
     blue = static_cast<float>(blue / static_cast<double>(steps));
-    for (int16_t step = 1; step <= steps; ++step) {
+    for (int32_t step = 1; step <= steps; ++step) {
       r -= red;
       g -= green;
       b -= blue;

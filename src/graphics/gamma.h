@@ -19,6 +19,9 @@ inline uint8_t GammaLevels[3][256] = {};
 
 // Fills a ramp the way SetGammaRamp does (exposed for tests).
 void BuildGammaRamp(float red, float green, float blue, GammaRamp& ramp);
+// The ramp a display has before the game touches it: every level shown as
+// itself (entry i = i x 257, up to 65535).
+void ReadDisplayGammaRamp(GammaRamp& ramp);
 // The shown levels of a ramp: entry i of 65535 is full brightness.
 void RampLevels(const GammaRamp& ramp, uint8_t levels[3][256]);
 // Makes ramp the display's current one (no presenting).

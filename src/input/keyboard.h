@@ -1,4 +1,4 @@
-// The keyboard as a table of 256 key states by DirectInput scan code, and
+// The keyboard as a table of 256 key states by scan code, and
 // the text entry shared by the console and the high-score name.
 #pragma once
 
@@ -9,7 +9,7 @@ inline uint8_t KeyState[256] = {};
 inline uint8_t PrevKeyState[256] = {};
 inline bool KeyLatch[256] = {};
 
-// DirectInput scan codes used by the game.
+// The scan codes used by the game (the classic PC keyboard numbering).
 enum : uint8_t {
   DIK_ESCAPE = 0x01, DIK_1 = 0x02, DIK_2 = 0x03, DIK_3 = 0x04, DIK_4 = 0x05, DIK_5 = 0x06,
   DIK_6 = 0x07, DIK_7 = 0x08, DIK_8 = 0x09, DIK_9 = 0x0A, DIK_0 = 0x0B, DIK_MINUS = 0x0C,

@@ -1,4 +1,4 @@
-// Drains SDL's event queue: keys into DeviceKeys by DirectInput code, the
+// Drains SDL's event queue: keys into DeviceKeys by the game's scan code, the
 // close request to the game's handler, render resets to the display.
 #include "platform/events.h"
 
@@ -25,7 +25,7 @@ struct KeyPair {
   uint8_t dik;
 };
 
-// The DirectInput codes the game knows, by the physical key (US layout).
+// The scan codes the game knows, by the physical key (US layout).
 constexpr KeyPair kKeyPairs[] = {
     {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_2, 0x03},
     {SDL_SCANCODE_3, 0x04}, {SDL_SCANCODE_4, 0x05}, {SDL_SCANCODE_5, 0x06},

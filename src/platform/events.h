@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-// The keyboard as the event queue has left it, one byte per DirectInput
+// The keyboard as the event queue has left it, one byte per game
 // scan code, 128 down and 0 up. The keyboard device of the game reads it;
 // the key script of the harness writes into it too.
 inline uint8_t DeviceKeys[256] = {};
@@ -31,6 +31,6 @@ void ProcessWindowEvents();
 // SDL game-controller buttons; axis values are SDL game-controller axes.
 uint8_t ScanCodeForPadButton(int sdlButton);
 
-// DirectInput scan code for an SDL scancode value, 0 for keys the game
+// The game's scan code for an SDL scancode value, 0 for keys the game
 // does not know.
 uint8_t ScanCodeForSdl(int sdlScancode);

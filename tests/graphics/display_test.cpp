@@ -62,8 +62,10 @@ TEST_F(DisplayTest, StartsWithItsLogLineConsoleTextureAndFont) {
   EXPECT_EQ(PresentParams.BackBufferFormat, DesktopMode.Format);
   EXPECT_FALSE(PresentParams.Windowed);
   EXPECT_TRUE(GammaEnabled);
-  EXPECT_EQ(SavedGammaRamp.Red[1], 255);
-  EXPECT_EQ(SavedGammaRamp.Red[255], 65025);
+  // The display's own ramp, not the brightness-1 one the fades leave behind.
+  EXPECT_EQ(SavedGammaRamp.Red[1], 257);
+  EXPECT_EQ(SavedGammaRamp.Green[128], 128 * 257);
+  EXPECT_EQ(SavedGammaRamp.Blue[255], 65535);
 }
 
 TEST_F(DisplayTest, SpritesLandWhereTheRulesSay) {
@@ -150,9 +152,13 @@ TEST_F(DisplayTest, TheSavedFrameIsThePresentedPictureThroughTheRamp) {
   RenderFrame();
   ClearBackBuffer();  // drawing the next frame does not change what was shown
   std::vector<uint32_t> shown = Saved("frame.png");
-  // The identity-like ramp ends at 65025 of 65535: white shows as 253.
-  EXPECT_EQ(shown[0] & 0xFFFFFF, 0xFDFDFDu);
+  // Before any fade the display's own ramp shows every level as it is.
+  EXPECT_EQ(shown[0] & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(shown[64] & 0xFFFFFF, 0u);
+  // Brightness 1 ends at 65025 of 65535: white shows as 253.
+  SetGammaRamp(1, 1, 1);
+  shown = Saved("full.png");
+  EXPECT_EQ(shown[0] & 0xFFFFFF, 0xFDFDFDu);
 
   DrawGradientRect(0, 0, 64, 64, 1, 1, 1, 1);
   RenderFrame();
@@ -183,6 +189,18 @@ TEST_F(DisplayTest, FadesPresentEveryStepAndDivideTheCallersValues) {
 
   ReleaseD3D();
   for (int i = 0; i < 256; ++i) ASSERT_EQ(CurrentGammaRamp.Blue[i], SavedGammaRamp.Blue[i]) << i;
+}
+
+TEST(Fades, TheLongestFadeEnds) {
+  // No display: every ramp is built and given, nothing is presented.
+  ASSERT_FALSE(DisplayReady());
+  GammaEnabled = true;
+  float r = 1, g = 1, b = 1;
+  FadeIn(32767, r, g, b);
+  EXPECT_FLOAT_EQ(r, float(1 / 32767.0));
+  EXPECT_GE(CurrentGammaRamp.Red[255], 65024);
+  FadeOut(32767, r, g, b);
+  EXPECT_EQ(CurrentGammaRamp.Red[255], 0);
 }
 
 TEST_F(DisplayTest, ZeroFadeStepsEndTheProgram) {
