@@ -69,6 +69,7 @@ TEST_F(DisplayTest, StartsWithItsLogLineConsoleTextureAndFont) {
 }
 
 TEST_F(DisplayTest, SpritesLandWhereTheRulesSay) {
+  std::string logBefore = ReadFile(folder + "debug.txt");
   DrawSprite(10, 10, 0, 0, "halves", 0, 0, false, 1, 0, 1, 1, 1);     // own size
   DrawSprite(30, 10, 16, 8, "halves", 0, 0, false, 1, 0, 1, 1, 1);    // stretched twice
   DrawSprite(60, 10, 4, 4, "halves", 4, 0, true, 1, 0, 1, 1, 1);      // sheet cut: the green half
@@ -86,6 +87,7 @@ TEST_F(DisplayTest, SpritesLandWhereTheRulesSay) {
   EXPECT_EQ(BackBufferPixel(0, 40), 0xFF00FF00u);  // columns 6 and 7 remain
   EXPECT_EQ(BackBufferPixel(2, 40), 0u);
   EXPECT_EQ(BackBufferPixel(80, 10), 0u);
+  EXPECT_EQ(ReadFile(folder + "debug.txt"), logBefore);  // a missing name leaves no trace
 }
 
 TEST_F(DisplayTest, RotationTurnsClockwiseAboutTheDestinationCentre) {
@@ -155,13 +157,13 @@ TEST_F(DisplayTest, TheSavedFrameIsThePresentedPictureThroughTheRamp) {
   // Before any fade the display's own ramp shows every level as it is.
   EXPECT_EQ(shown[0] & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(shown[64] & 0xFFFFFF, 0u);
+
+  DrawGradientRect(0, 0, 64, 64, 1, 1, 1, 1);
+  RenderFrame();
   // Brightness 1 ends at 65025 of 65535: white shows as 253.
   SetGammaRamp(1, 1, 1);
   shown = Saved("full.png");
   EXPECT_EQ(shown[0] & 0xFFFFFF, 0xFDFDFDu);
-
-  DrawGradientRect(0, 0, 64, 64, 1, 1, 1, 1);
-  RenderFrame();
   SetGammaRamp(0.5f, 1, 0);
   shown = Saved("half.png");
   EXPECT_EQ(shown[10 * 640 + 10] & 0xFFFFFF, 0x7FFD00u);
@@ -198,7 +200,7 @@ TEST(Fades, TheLongestFadeEnds) {
   float r = 1, g = 1, b = 1;
   FadeIn(32767, r, g, b);
   EXPECT_FLOAT_EQ(r, float(1 / 32767.0));
-  EXPECT_GE(CurrentGammaRamp.Red[255], 65024);
+  EXPECT_NEAR(CurrentGammaRamp.Red[255], 65025, 8);  // summed in single precision
   FadeOut(32767, r, g, b);
   EXPECT_EQ(CurrentGammaRamp.Red[255], 0);
 }
@@ -238,6 +240,18 @@ TEST_F(DisplayTest, TextDrawsClipsAndKeepsItsLines) {
   DrawText(terminal, "WWWWWWWWWWWWWWWWWWWW", 600, 100, ColorWhite);  // cut at the edge, not wrapped
   EXPECT_GT(inked(632, 100, 640, 100 + line), 0);
   EXPECT_EQ(inked(0, 100 + line, 640, 480) + inked(0, 0, 600, 480), 0);
+
+  // The layout rectangle is one screen wide and high from the text's corner:
+  // a text that starts off screen ends short of the right and bottom edges.
+  ClearBackBuffer();
+  std::string wide(100, 'W'), tall;
+  for (int i = 0; i < 100; ++i) tall += "W\r\n";
+  DrawText(terminal, wide, -100, 200, ColorWhite);
+  DrawText(terminal, tall, 300, -100, ColorWhite);
+  EXPECT_GT(inked(500, 200, 540, 200 + line), 0);
+  EXPECT_EQ(inked(540, 200, 640, 200 + line), 0);
+  EXPECT_GT(inked(300, 300, 310, 380), 0);
+  EXPECT_EQ(inked(300, 380, 310, 480), 0);
 
   ClearBackBuffer();
   DrawText(terminal, "HH", -4, -3, PackColor(1, 0, 0, 1));
