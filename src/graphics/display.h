@@ -40,7 +40,7 @@ inline PresentParamsRec PresentParams;
 struct DisplayOptions {
   bool Headless = false;      // offscreen picture, no window
   bool Windowed = false;      // a window instead of the desktop's full screen
-  int Scale = 0;              // window size as a multiple of 640 x 480 (0 = fit)
+  int Scale = 0;              // window size as a multiple of 640 x 480 (0: once), kept on the desktop
   bool IntegerScale = false;  // scale the picture only by whole multiples
 };
 void SetDisplayOptions(const DisplayOptions& options);

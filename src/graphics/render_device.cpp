@@ -13,6 +13,7 @@
 #include "graphics/quadmath.h"
 #include "log/log.h"
 #include "platform/events.h"
+#include "platform/presenting.h"
 
 namespace {
 
@@ -40,15 +41,9 @@ struct Device {
   SDL_Surface* Presented = nullptr;   // headless: the picture last shown
   bool HasPresented = false;
   bool StartedVideo = false;  // the video system is ours to stop at the end
-  // The game moves everything once per frame, so presents must keep to the
-  // display's refresh. Where the renderer's vsync does not wait (software
-  // renderers, some drivers), the first presents show it and the device
-  // paces them itself from then on.
-  uint64_t FrameTicks = 0;  // performance-counter ticks per refresh
-  uint64_t LastPresent = 0;
-  uint64_t FirstMeasured = 0;
-  int32_t Measured = 0;
-  bool Paced = false;
+  // Presents keep to the display's refresh, by the renderer's vsync or,
+  // where that does not wait, by the pacer.
+  FramePacer Pacer;
   uint8_t Levels[3][256] = {};
   std::vector<DeviceTexture*> Textures;
 } device;
@@ -133,14 +128,21 @@ void OpenWindow(const DisplayOptions& options) {
     device.StartedVideo = true;
   }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-  int scale = std::max(1, options.Scale);
+  SDL_Rect usable = {0, 0, 0, 0};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  int scale = FitWindowScale(options.Scale, usable.w, usable.h, device.Width, device.Height);
   device.WindowScale = scale;
-  if (options.Windowed)
+  SDL_Rect area = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, device.Width * scale, device.Height * scale};
+  SDL_Rect desktop;
+  if (options.Windowed) {
     flags |= SDL_WINDOW_RESIZABLE;
-  else
+  } else {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  device.Window = SDL_CreateWindow("Skyrattler DX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   device.Width * scale, device.Height * scale, flags);
+    // Made over the whole desktop, so that it fills the screen even where no
+    // window manager answers the full-screen request.
+    if (SDL_GetDisplayBounds(0, &desktop) == 0) area = desktop;
+  }
+  device.Window = SDL_CreateWindow("Skyrattler DX", area.x, area.y, area.w, area.h, flags);
   if (!device.Window) Fail(kErrNotAvailable, "Window not created");
   device.Renderer = SDL_CreateRenderer(device.Window, -1,
                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -149,7 +151,8 @@ void OpenWindow(const DisplayOptions& options) {
   if (!device.Renderer) Fail(kErrNotAvailable, "Renderer not created");
   SDL_DisplayMode mode;
   int refresh = SDL_GetWindowDisplayMode(device.Window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-  device.FrameTicks = SDL_GetPerformanceFrequency() / refresh;
+  device.Pacer = FramePacer{};
+  device.Pacer.FrameTicks = SDL_GetPerformanceFrequency() / refresh;
   SetFullscreenToggleHandler(ToggleFullscreen);
   CreateBackBuffer();
 }
@@ -164,30 +167,19 @@ void ToggleFullscreen() {
     SDL_SetWindowSize(device.Window, device.Width * device.WindowScale, device.Height * device.WindowScale);
     SDL_SetWindowPosition(device.Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   } else {
+    // Cover the desktop first, for want of a window manager that would.
+    SDL_Rect desktop;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(device.Window)), &desktop) == 0) {
+      SDL_SetWindowPosition(device.Window, desktop.x, desktop.y);
+      SDL_SetWindowSize(device.Window, desktop.w, desktop.h);
+    }
     SDL_SetWindowFullscreen(device.Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 }
 
-constexpr int32_t kPresentsMeasured = 30;
-
 void WaitForRefresh() {
-  if (!device.Paced) return;
-  uint64_t due = device.LastPresent + device.FrameTicks;
-  uint64_t now = SDL_GetPerformanceCounter();
-  if (now < due) SDL_Delay(uint32_t((due - now) * 1000 / SDL_GetPerformanceFrequency()));
-}
-
-void NotePresent() {
-  uint64_t now = SDL_GetPerformanceCounter();
-  if (device.Measured <= kPresentsMeasured) {
-    if (device.Measured == 0) device.FirstMeasured = now;
-    if (device.Measured == kPresentsMeasured)
-      device.Paced = (now - device.FirstMeasured) / kPresentsMeasured < device.FrameTicks * 3 / 4;
-    ++device.Measured;
-  }
-  // Paced frames keep a steady beat; after a long stall a fresh beat starts.
-  uint64_t due = device.LastPresent + device.FrameTicks;
-  device.LastPresent = (device.Paced && now < due + 4 * device.FrameTicks) ? std::max(now, due) : now;
+  uint64_t wait = TicksUntilDue(device.Pacer, SDL_GetPerformanceCounter());
+  if (wait > 0) SDL_Delay(uint32_t(wait * 1000 / SDL_GetPerformanceFrequency()));
 }
 
 void ApplyRenderState() {
@@ -242,9 +234,7 @@ void CloseRenderDevice() {
   device.Window = nullptr;
   device.Offscreen = device.Presented = nullptr;
   device.HasPresented = false;
-  device.FrameTicks = device.LastPresent = device.FirstMeasured = 0;
-  device.Measured = 0;
-  device.Paced = false;
+  device.Pacer = FramePacer{};
   device.Open = false;
 }
 
@@ -384,8 +374,9 @@ void DevicePresent(const uint8_t redLevels[256], const uint8_t greenLevels[256],
   SDL_SetTextureColorMod(device.BackBuffer, redLevels[255], greenLevels[255], blueLevels[255]);
   SDL_RenderCopy(device.Renderer, device.BackBuffer, nullptr, &dest);
   WaitForRefresh();
+  uint64_t issued = SDL_GetPerformanceCounter();
   SDL_RenderPresent(device.Renderer);
-  NotePresent();
+  NotePresent(device.Pacer, issued);
   SDL_SetRenderTarget(device.Renderer, device.BackBuffer);
   device.HasPresented = true;
 }

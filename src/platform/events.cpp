@@ -17,6 +17,12 @@ bool swallowedEnter = false;
 // Down since the game last read the keyboard, and let go before it did.
 bool unseenPress[256] = {};
 bool releaseWaiting[256] = {};
+uint32_t waitingSince[256] = {};
+
+// A tap is kept for the next frame's read only. While the game reads no
+// keys (the logo, its fade) it is forgotten, so that a key tapped to hurry
+// the logo along does not choose a menu row the player has not yet seen.
+constexpr uint32_t kTapKeptMs = 100;
 
 constexpr int kStickThreshold = 16000;
 
@@ -69,6 +75,7 @@ void UpdateDeviceKey(uint8_t code) {
     if (DeviceKeys[code] != 128) unseenPress[code] = true;
     releaseWaiting[code] = false;
   } else if (unseenPress[code]) {
+    if (!releaseWaiting[code]) waitingSince[code] = SDL_GetTicks();
     releaseWaiting[code] = true;
     return;
   }
@@ -119,6 +126,16 @@ void HandlePadDevice(const SDL_ControllerDeviceEvent& device, bool added) {
   if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(device.which)) SDL_GameControllerClose(pad);
   for (int code = 0; code < 256; ++code)
     if (padDown[code]) SetPad(static_cast<uint8_t>(code), false);
+}
+
+void ForgetOldTaps() {
+  uint32_t now = SDL_GetTicks();
+  for (int code = 0; code < 256; ++code)
+    if (releaseWaiting[code] && now - waitingSince[code] > kTapKeptMs) {
+      releaseWaiting[code] = false;
+      unseenPress[code] = false;
+      UpdateDeviceKey(static_cast<uint8_t>(code));
+    }
 }
 
 void OpenPadSupport() {
@@ -208,4 +225,5 @@ void ProcessWindowEvents() {
         break;
     }
   }
+  ForgetOldTaps();
 }

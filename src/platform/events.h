@@ -10,7 +10,8 @@ inline uint8_t DeviceKeys[256] = {};
 
 // A key tapped so briefly that it went down and up between two reads of the
 // keyboard still shows as down to the next read: the release waits until
-// the game has looked. Called by the keyboard device after every read.
+// the game has looked, or for a tenth of a second while it does not look.
+// Called by the keyboard device after every read.
 void KeyboardWasRead();
 
 // Set when the renderer reports that its render targets were lost; the

@@ -164,3 +164,20 @@ TEST(Events, ATapShorterThanAFrameIsStillSeenOnce) {
   EXPECT_EQ(DeviceKeys[0xD0], 0);  // ... and the one after it the release
   SDL_Quit();
 }
+
+TEST(Events, ATapWhileNoKeysAreReadIsForgotten) {
+  // Enter tapped during the logo must not choose a menu row afterwards.
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  SDL_PushEvent(&event);
+  event.type = SDL_KEYUP;
+  SDL_PushEvent(&event);
+  ProcessWindowEvents();
+  EXPECT_EQ(DeviceKeys[0x1C], 128);
+  SDL_Delay(150);
+  ProcessWindowEvents();
+  EXPECT_EQ(DeviceKeys[0x1C], 0);
+  SDL_Quit();
+}
