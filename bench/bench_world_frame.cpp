@@ -34,20 +34,7 @@ void SetUpDisplay() {
 
 // A busy moment: flying mid-strip, paused off, every bomb and blast slot in use.
 void SetUpBusyGame() {
-  Screen = ScreenModern;
-  Paused = GameOver = false;
-  FrameToggle = true;
-  Ammo = MaxAmmo = 100;
-  Fuel = MaxFuel = 50;
-  Score = 12345;
-  SoldiersMissed = 4;
-  LevelTheme = 1;
-  MakeLevelName();
-  ChopperX = 1231;
-  ChopperY = 200;
-  ChopperFlying = true;
-  GetReadySoundPlayed = true;
-  Gravity = 0.0;  // the bombs hang so every frame draws all sixteen
+  SetUpBusyFlight();
   for (int i = 0; i < 16; ++i) {
     Bombs[i] = BombRec{true, static_cast<int16_t>(1000 + 30 * i), static_cast<int16_t>(150 + 10 * i), 0, 32};
     Blasts[i] = BlastRec{true, static_cast<int16_t>(980 + 40 * i), 384, static_cast<int16_t>(64 * (i % 8))};

@@ -65,20 +65,7 @@ Scene Busy;
 // Everything on the screen at once; bombs hang above the ground forces and
 // blasts stand clear of them, so every frame draws the same things.
 void BuildBusyScene() {
-  Screen = ScreenModern;
-  Paused = GameOver = false;
-  FrameToggle = true;
-  Ammo = MaxAmmo = 100;
-  Fuel = MaxFuel = 50;
-  Score = 12345;
-  SoldiersMissed = 4;
-  LevelTheme = 1;
-  MakeLevelName();
-  ChopperX = 1231;
-  ChopperY = 200;
-  ChopperFlying = true;
-  GetReadySoundPlayed = true;
-  Gravity = 0.0;
+  SetUpBusyFlight();
   UpdateCamera();
   int left = ScrollX;
   for (int i = 0; i < 256; ++i)

@@ -13,6 +13,9 @@
 #include "platform/system.h"
 #include "shell/archive.h"
 #include "shell/shell.h"
+#include "shell/state.h"
+#include "world/chopper.h"
+#include "world/level.h"
 
 namespace fs = std::filesystem;
 
@@ -37,11 +40,22 @@ void OpenBenchDisplay(const std::string& folder) {
   SetDisplayOptions({.Headless = true});
   Initalize_D3D(1, 640, 480, 1);
   LoadGraphics();
-  FontTerminal9 = CreateFont("Terminal", 9, false, false, false, false);
-  FontTerminal32 = CreateFont("Terminal", 32, false, false, false, false);
-  FontArialBlack32 = CreateFont("Arial Black", 32, false, false, false, false);
-  FontArialBlack12 = CreateFont("Arial Black", 12, false, false, false, false);
-  FontArialBlack28 = CreateFont("Arial Black", 28, false, false, false, false);
-  FontArialBlack8 = CreateFont("Arial Black", 8, false, false, false, false);
-  FontVerdana8 = CreateFont("Verdana", 8, false, false, false, false);
+  CreateGameFonts();
+}
+
+void SetUpBusyFlight() {
+  Screen = ScreenModern;
+  Paused = GameOver = false;
+  FrameToggle = true;
+  Ammo = MaxAmmo = 100;
+  Fuel = MaxFuel = 50;
+  Score = 12345;
+  SoldiersMissed = 4;
+  LevelTheme = 1;
+  MakeLevelName();
+  ChopperX = 1231;
+  ChopperY = 200;
+  ChopperFlying = true;
+  GetReadySoundPlayed = true;
+  Gravity = 0.0;  // bombs hang where they are put, so every frame draws the same
 }

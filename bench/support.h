@@ -12,3 +12,7 @@ void RemoveGameArt(const std::string& folder);
 // Headless display with every picture of folder loaded and the seven game
 // fonts made, as start-up leaves them.
 void OpenBenchDisplay(const std::string& folder);
+
+// Mid-strip flight of a running game, with a score, misses and full tanks;
+// gravity is off so hanging bombs stay put from frame to frame.
+void SetUpBusyFlight();

@@ -3,8 +3,6 @@
 // down in its fixed order.
 #include "graphics/display.h"
 
-#include <fstream>
-#include <iterator>
 
 #include "graphics/fonts.h"
 #include "graphics/gamma.h"
@@ -29,11 +27,6 @@ void (*presentedHook)() = nullptr;
 std::string consoleImage;
 
 const char* kConsoleFile = "console.png";
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // SDL has no lost device; a renderer that lost its targets says so through
 // the event queue, and the device is then restored before going on.
@@ -87,7 +80,7 @@ void Initalize_D3D(int32_t displayMode, int16_t width, int16_t height, int32_t b
     GiveGammaRamp(SavedGammaRamp);
     FillColorConstants();
     ConsoleTexture = CreateTextureSurface(AppFolder + kConsoleFile, 256, 128, 0);
-    consoleImage = FileBytes(AppFolder + kConsoleFile);
+    ReadFileContents(AppFolder + kConsoleFile, consoleImage);
     FontConsole = CreateFont("Verdana", 8, false, false, false, false);
     WriteConsole("Direct3D Initalized (Fullscreen)", 1);
   } catch (...) {

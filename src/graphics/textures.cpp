@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <numbers>
 
 #include "graphics/display.h"
@@ -39,10 +37,9 @@ uint8_t Level(float fraction) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!FileExists(path) || !in) throw GameError(kErrFileNotFound, "File not found: " + path);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw GameError(kErrPathFileAccess, "Path/File access error: " + path);
+  std::string bytes;
+  if (!FileExists(path)) throw GameError(kErrFileNotFound, "File not found: " + path);
+  if (!ReadFileContents(path, bytes)) throw GameError(kErrPathFileAccess, "Path/File access error: " + path);
   return bytes;
 }
 

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace {
@@ -84,6 +86,13 @@ bool FileExists(const std::string& path) {
 bool DeleteFile(const std::string& path) {
   std::error_code ec;
   return std::filesystem::remove(path, ec);
+}
+
+bool ReadFileContents(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
 }
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes) {

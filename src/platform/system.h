@@ -29,6 +29,8 @@ std::string ProgramFolder();
 
 bool FileExists(const std::string& path);
 bool DeleteFile(const std::string& path);
+// The whole of a file's bytes; false when it cannot be opened or read.
+bool ReadFileContents(const std::string& path, std::string& bytes);
 // Writes bytes to a temporary file beside path, flushes it to the disk and
 // renames it over path; on any failure the old file stays as it was.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes);

@@ -4,8 +4,6 @@
 
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "input/keyboard.h"
 #include "log/log.h"
@@ -53,10 +51,8 @@ void PutName(std::string& file, size_t record, const std::string& name) {
 std::string HighScorePath() { return AppFolder + "hiscore.dat"; }
 
 bool ReadHighScoreFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+  std::string bytes;
+  if (!ReadFileContents(path, bytes)) return false;
   ParseHighScoreBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   return true;
 }

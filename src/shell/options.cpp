@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
 #include "input/keyboard.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -71,15 +71,6 @@ bool ParseKeyCode(const std::string& text, uint8_t& code) {
     return true;
   }
   return false;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream out;
-  out << in.rdbuf();
-  text = out.str();
-  return true;
 }
 
 }  // namespace
@@ -152,7 +143,7 @@ bool ParseOptions(int argc, char** argv, LaunchOptions& options, std::string& er
     } else if (arg == "--keys") {
       if (!value(i, arg, options.KeysFile)) return false;
       std::string script;
-      if (!ReadWholeFile(options.KeysFile, script)) return error = "cannot read key script '" + options.KeysFile + "'", false;
+      if (!ReadFileContents(options.KeysFile, script)) return error = "cannot read key script '" + options.KeysFile + "'", false;
       if (!ParseKeyScript(script, options.Keys, error)) return error = options.KeysFile + ": " + error, false;
     } else if (arg == "--record") {
       if (!value(i, arg, options.RecordFile)) return false;

@@ -74,16 +74,6 @@ void OnFramePresented() {
       std::fprintf(stderr, "skyrattler: could not save screenshot '%s'\n", shot.File.c_str());
 }
 
-void CreateGameFonts() {
-  FontTerminal9 = CreateFont("Terminal", 9, false, false, false, false);
-  FontTerminal32 = CreateFont("Terminal", 32, false, false, false, false);
-  FontArialBlack32 = CreateFont("Arial Black", 32, false, false, false, false);
-  FontArialBlack12 = CreateFont("Arial Black", 12, false, false, false, false);
-  FontArialBlack28 = CreateFont("Arial Black", 28, false, false, false, false);
-  FontArialBlack8 = CreateFont("Arial Black", 8, false, false, false, false);
-  FontVerdana8 = CreateFont("Verdana", 8, false, false, false, false);
-}
-
 void ShowLogo() {
   PrepareFrame();
   DrawSprite(276, 196, 88, 88, "logo", 0, 0, true, 1, 0, 1, 1, 1);
@@ -175,6 +165,16 @@ void StartUp() {
   ShowCursor(false);
   PauseWithEvents(1000);
   ShowLogo();
+}
+
+void CreateGameFonts() {
+  FontTerminal9 = CreateFont("Terminal", 9, false, false, false, false);
+  FontTerminal32 = CreateFont("Terminal", 32, false, false, false, false);
+  FontArialBlack32 = CreateFont("Arial Black", 32, false, false, false, false);
+  FontArialBlack12 = CreateFont("Arial Black", 12, false, false, false, false);
+  FontArialBlack28 = CreateFont("Arial Black", 28, false, false, false, false);
+  FontArialBlack8 = CreateFont("Arial Black", 8, false, false, false, false);
+  FontVerdana8 = CreateFont("Verdana", 8, false, false, false, false);
 }
 
 void RunCurrentScreen() {

@@ -33,6 +33,8 @@ inline constexpr const char* kLogoCaption = "Tinroof Hangar";
 int RunProgram(int argc, char** argv);
 
 void StartUp();
+// The seven game fonts, made once in their order.
+void CreateGameFonts();
 void RunMainLoop();
 void ShutDown();
 // One pass of the main loop (exposed for tests).
