@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "graphics/display.h"
 #include "graphics/fonts.h"
 #include "graphics/textures.h"
 #include "log/log.h"
 #include "shell/shell.h"
-#include "shell/state.h"
 #include "world/bombs.h"
 #include "world/chopper.h"
 #include "world/hud.h"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "forces/crates.h"
 #include "forces/popups.h"
 #include "forces/soldiers.h"
@@ -23,7 +24,6 @@
 #include "log/log.h"
 #include "shell/modern.h"
 #include "shell/shell.h"
-#include "shell/state.h"
 #include "world/bombs.h"
 #include "world/chopper.h"
 #include "world/level.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/state.h"
 #include "graphics/display.h"
 #include "graphics/fonts.h"
 #include "graphics/textures.h"
@@ -13,7 +14,6 @@
 #include "platform/system.h"
 #include "shell/archive.h"
 #include "shell/shell.h"
-#include "shell/state.h"
 #include "world/chopper.h"
 #include "world/level.h"
 

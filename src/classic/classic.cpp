@@ -2,12 +2,13 @@
 // the field, bombs dropped from it and soldiers walking along the bottom.
 #include "classic/classic.h"
 
+#include "classic/classic.h"
+#include "core/conventions.h"
+#include "core/loop.h"
+#include "core/state.h"
+#include "graphics/fonts.h"
 #include "graphics/textures.h"
 #include "log/log.h"
-#include "shell/classicflow.h"
-#include "shell/conventions.h"
-#include "shell/shell.h"
-#include "shell/state.h"
 #include "sound/sound.h"
 
 namespace {

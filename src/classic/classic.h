@@ -3,6 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+// The classic mode's state: which of its two screens shows, the game's
+// counters, the chosen background colour and the fading status message.
+inline int16_t ClassicScreen = 0;  // 0 title, 1 game
+inline bool ClassicOver = false;
+inline int32_t ClassicScore = 0;
+inline int16_t ClassicMissed = 0;
+inline float ClassicBackRed = 0, ClassicBackGreen = 0, ClassicBackBlue = 0;
+inline std::string MessageText;
+inline float MessageAlpha = 0;
+inline bool MessageRising = false;
 
 inline constexpr int16_t ClassicFieldX = 116;
 inline constexpr int16_t ClassicFieldY = 35;

@@ -1,8 +1,9 @@
 // The classic mode's part of the harness state dump: its counters, the
 // chopper, the frame colour, the status line and every bomb and soldier slot.
+#include "classic/classic_dump.h"
+
 #include "classic/classic.h"
-#include "shell/classicflow.h"
-#include "shell/statedump.h"
+#include "core/statedump.h"
 
 namespace {
 

@@ -2,15 +2,16 @@
 // low, picked up by hovering down to them on the ground.
 #include "forces/crates.h"
 
+#include "core/conventions.h"
+#include "core/loop.h"
+#include "core/state.h"
 #include "forces/popups.h"
 #include "graphics/fonts.h"
 #include "graphics/textures.h"
 #include "platform/random.h"
-#include "shell/conventions.h"
-#include "shell/shell.h"
-#include "shell/state.h"
 #include "sound/sound.h"
 #include "world/chopper.h"
+#include "world/hud.h"
 #include "world/level.h"
 
 namespace {
@@ -114,4 +115,16 @@ void UpdateCrates() {
   if (Paused) return;
   for (CrateRec& c : Crates)
     if (c.Active) UpdateCrate(c);
+}
+
+void MarkCratesOnMap() {
+  for (const CrateRec& crate : Crates) {
+    if (!crate.Active) continue;
+    switch (crate.Kind) {
+      case 0: AddMapDot(crate.X, crate.Y, 2, 0.0f, 1.0f, 1.0f); break;
+      case 1: AddMapDot(crate.X, crate.Y, 2, 1.0f, 0.0f, 1.0f); break;
+      case 2: AddMapDot(crate.X, crate.Y, 2, 1.0f, 1.0f, 0.0f); break;
+      default: break;
+    }
+  }
 }

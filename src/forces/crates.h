@@ -14,3 +14,5 @@ inline CrateRec Crates[16];
 
 void SpawnCrate();
 void UpdateCrates();
+// The minimap's dots of the falling crates, coloured by kind.
+void MarkCratesOnMap();

@@ -1,12 +1,11 @@
-// The ground forces, supplies, pop-ups, high scores and results fade as the
-// harness sees them at the end of a run.
+// The ground forces, supplies and pop-ups as the harness sees them at the
+// end of a run.
+#include "forces/forces_dump.h"
+
 #include "forces/crates.h"
 #include "forces/popups.h"
 #include "forces/soldiers.h"
 #include "forces/tanks.h"
-#include "shell/highscore.h"
-#include "shell/modern.h"
-#include "shell/statedump.h"
 
 namespace {
 
@@ -79,25 +78,6 @@ void DumpPopups(StateJson& json) {
   json.EndArray();
 }
 
-void DumpHighScores(StateJson& json) {
-  json.BeginArray("HighScores");
-  for (int d = 1; d <= 3; d++) {
-    json.BeginArray("");
-    for (const HighScoreRow& row : HighScores[d]) {
-      json.BeginObject();
-      json.Text("Name", row.Name);
-      json.Number("Score", row.Score);
-      json.Number("Medal", row.Medal);
-      json.EndObject();
-    }
-    json.EndArray();
-  }
-  json.EndArray();
-  json.BeginArray("HighScoreReserved");
-  for (int d = 1; d <= 3; d++) json.NumberValue(HighScoreReserved[d]);
-  json.EndArray();
-}
-
 }  // namespace
 
 void DumpForcesState(StateJson& json) {
@@ -107,8 +87,4 @@ void DumpForcesState(StateJson& json) {
   DumpPopups(json);
   json.Number("LiveSoldiers", LiveSoldiers);
   json.Number("LiveTanks", LiveTanks);
-  DumpHighScores(json);
-  json.Number("FadeAlpha", FadeAlpha);
-  json.Bool("GameOverSoundPlayed", GameOverSoundPlayed);
-  json.Text("NameBuffer", NameBuffer);
 }

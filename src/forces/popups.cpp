@@ -2,10 +2,10 @@
 // fade in and out again over 82 frames, rising two pixels a frame.
 #include "forces/popups.h"
 
+#include "core/loop.h"
+#include "core/state.h"
 #include "graphics/fonts.h"
 #include "graphics/textures.h"
-#include "shell/shell.h"
-#include "shell/state.h"
 #include "world/level.h"
 
 void AddPopup(const std::string& text, int16_t x, int16_t y) {

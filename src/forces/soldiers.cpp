@@ -2,13 +2,14 @@
 // die under bombs (+50) and blasts (+25).
 #include "forces/soldiers.h"
 
+#include "core/conventions.h"
+#include "core/state.h"
 #include "forces/popups.h"
 #include "graphics/textures.h"
 #include "platform/random.h"
-#include "shell/conventions.h"
-#include "shell/state.h"
 #include "sound/sound.h"
 #include "world/bombs.h"
+#include "world/hud.h"
 #include "world/level.h"
 
 namespace {
@@ -119,4 +120,9 @@ void StepSoldierFrames() {
     s.FrameY += 32;
     if (s.FrameY >= 128) s.FrameY = 0;
   }
+}
+
+void MarkSoldiersOnMap() {
+  for (const SoldierRec& soldier : Soldiers)
+    if (soldier.Active && soldier.X >= 0 && soldier.X < 2560) AddMapDot(soldier.X, soldier.Y, 2, 0.0f, 1.0f, 0.0f);
 }

@@ -21,3 +21,6 @@ void SpawnSoldier();
 void UpdateSoldiers();
 // The walk step of the 50-millisecond tick.
 void StepSoldierFrames();
+// The minimap's green dots; soldiers still off either end of the strip get
+// none until they enter it.
+void MarkSoldiersOnMap();

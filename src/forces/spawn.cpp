@@ -2,11 +2,11 @@
 // the score grows, a tank per thousand points, crates while supplies run low.
 #include "forces/spawn.h"
 
+#include "core/conventions.h"
+#include "core/state.h"
 #include "forces/crates.h"
 #include "forces/soldiers.h"
 #include "forces/tanks.h"
-#include "shell/conventions.h"
-#include "shell/state.h"
 
 void RunSpawnSchedule() {
   if (IntFloor(Score / 100.0) + Difficulty > LiveSoldiers) SpawnSoldier();

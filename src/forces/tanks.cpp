@@ -2,15 +2,16 @@
 // each may have in flight at a low chopper, and the bomb hits on them.
 #include "forces/tanks.h"
 
+#include "core/conventions.h"
+#include "core/loop.h"
+#include "core/state.h"
 #include "forces/popups.h"
 #include "graphics/textures.h"
 #include "platform/random.h"
-#include "shell/conventions.h"
-#include "shell/shell.h"
-#include "shell/state.h"
 #include "sound/sound.h"
 #include "world/bombs.h"
 #include "world/chopper.h"
+#include "world/hud.h"
 #include "world/level.h"
 
 namespace {
@@ -148,4 +149,9 @@ void StepTankFrames() {
 
 void ResetTankTints() {
   for (TankRec& t : Tanks) t.TintR = t.TintG = t.TintB = 1;
+}
+
+void MarkTanksOnMap() {
+  for (const TankRec& tank : Tanks)
+    if (tank.Active && tank.X >= 0 && tank.X < 2560) AddMapDot(tank.X, tank.Y, 4, 0.0f, 0.0f, 1.0f);
 }

@@ -28,3 +28,5 @@ void UpdateTanks();
 void StepTankFrames();
 // The 250-millisecond tint reset of every slot.
 void ResetTankTints();
+// The minimap's blue dots, for the tanks inside the strip.
+void MarkTanksOnMap();

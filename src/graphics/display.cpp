@@ -1,40 +1,24 @@
-// The display: brings up the 640 x 480 back buffer, brackets every frame
-// (clear, then key handling, console and present) and shuts the framework
-// down in its fixed order.
+// The display: brings up the 640 x 480 back buffer, clears and presents it
+// for every frame, restores it when the renderer lost it, and closes it.
 #include "graphics/display.h"
-
 
 #include "graphics/fonts.h"
 #include "graphics/gamma.h"
 #include "graphics/render_device.h"
 #include "graphics/textures.h"
-#include "input/console.h"
-#include "input/keyboard.h"
-#include "input/keys.h"
 #include "log/log.h"
 #include "platform/events.h"
 #include "platform/system.h"
-#include "shell/shell.h"
-#include "sound/sound.h"
 
 namespace {
 
 DisplayOptions chosenOptions;
 bool ready = false;
-void (*presentedHook)() = nullptr;
 // console.png is deleted soon after start-up; a reset makes the texture
 // again from these bytes.
 std::string consoleImage;
 
 const char* kConsoleFile = "console.png";
-
-// SDL has no lost device; a renderer that lost its targets says so through
-// the event queue, and the device is then restored before going on.
-void DeviceCheck() {
-  if (!RenderTargetsReset) return;
-  RenderTargetsReset = false;
-  RestoreDevice();
-}
 
 void FillPresentParams(int16_t width, int16_t height, int32_t backBufferCount) {
   PresentParams = PresentParamsRec{};
@@ -90,33 +74,26 @@ void Initalize_D3D(int32_t displayMode, int16_t width, int16_t height, int32_t b
 
 void PrepareFrame() {
   try {
-    DeviceCheck();
+    CheckDevice();
     ClearBackBuffer();
   } catch (...) {
     ReportError("modD3D.PrepareFrame()");
   }
 }
 
-void RenderFrame() {
-  try {
-    DeviceCheck();
-    HandleKeys();
-    if (ConsoleOpen) {
-      DrawConsoleBack();
-      DrawConsoleText();
-    }
-    DevicePresent(GammaLevels[0], GammaLevels[1], GammaLevels[2]);
-    if (presentedHook) presentedHook();
-    AdvanceVirtualClock();
-    ProcessWindowEvents();
-  } catch (...) {
-    ReportError("modD3D.RenderFrame()");
-  }
+// SDL has no lost device; a renderer that lost its targets says so through
+// the event queue, and the device is then restored before going on.
+void CheckDevice() {
+  if (!RenderTargetsReset) return;
+  RenderTargetsReset = false;
+  RestoreDevice();
 }
+
+void ShowBackBuffer() { DevicePresent(GammaLevels[0], GammaLevels[1], GammaLevels[2]); }
 
 void PresentBackBuffer() {
   if (!ready) return;
-  DevicePresent(GammaLevels[0], GammaLevels[1], GammaLevels[2]);
+  ShowBackBuffer();
   AdvanceVirtualClock();
   ProcessWindowEvents();
 }
@@ -131,12 +108,9 @@ void RestoreDevice() {
 
 void ClearBackBuffer() { DeviceClear(); }
 
-void ShutdownFramework() {
-  // Unloading the window is a close request like any other.
-  HideGameWindow();
-  QuitRequested = true;
-  ReleaseInput();
-  ReleaseSound();
+void HideDisplay() { HideGameWindow(); }
+
+void CloseDisplay() {
   ReleaseD3D();
   ReleaseVideoSystem();
 }
@@ -162,5 +136,3 @@ bool ReadBackBuffer(std::vector<uint32_t>& pixels) {
   pixels = std::move(picture.Pixels);
   return true;
 }
-
-void SetFramePresentedHook(void (*hook)()) { presentedHook = hook; }

@@ -47,11 +47,18 @@ void SetDisplayOptions(const DisplayOptions& options);
 
 void Initalize_D3D(int32_t displayMode, int16_t width, int16_t height, int32_t backBufferCount);
 void PrepareFrame();
-void RenderFrame();
+// The renderer may lose its targets at any time; this restores them (and
+// what the display owns) before the frame goes on.
+void CheckDevice();
+// The back buffer shown as it stands, through the current gamma ramp.
+void ShowBackBuffer();
 void RestoreDevice();
 void ClearBackBuffer();
-void ShutdownFramework();
 void ReleaseD3D();
+// The display's share of the framework's shut-down: the window disappears
+// at once, before sound and input go; the device and the video system last.
+void HideDisplay();
+void CloseDisplay();
 
 // True between Initalize_D3D and ReleaseD3D. Every drawing call is a safe
 // no-op while it is False, so game modules can be run without a display.
@@ -60,11 +67,6 @@ bool DisplayReady();
 // Harness: the last presented picture, as shown (fades included), saved as
 // a 640 x 480 PNG. False when there is nothing to save or the write failed.
 bool SavePresentedFrame(const std::string& path);
-
-// Called by RenderFrame right after the frame is presented (so the picture
-// is still there to be saved); the shell uses it to know that a pass was
-// presented (screenshots, the virtual clock).
-void SetFramePresentedHook(void (*hook)());
 
 // Shows the back buffer once more as it stands, through the current gamma
 // ramp: each step of a fade is one such present.

@@ -5,9 +5,9 @@
 #include <charconv>
 #include <climits>
 
+#include "core/conventions.h"
 #include "graphics/render_device.h"
 #include "log/log.h"
-#include "shell/conventions.h"
 
 namespace {
 

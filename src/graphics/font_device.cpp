@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/conventions.h"
 #include "graphics/render_device.h"
 #include "log/log.h"
-#include "shell/conventions.h"
 
 namespace {
 

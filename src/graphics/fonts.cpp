@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/conventions.h"
 #include "graphics/display.h"
 #include "graphics/font_device.h"
 #include "log/log.h"
-#include "shell/conventions.h"
 
 struct FontObject {
   std::string Name;

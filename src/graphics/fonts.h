@@ -12,6 +12,15 @@ using Font = FontObject*;
 
 inline Font FontConsole = nullptr;
 
+// The seven game fonts, made once at start-up and kept for the whole run.
+inline Font FontTerminal9 = nullptr;
+inline Font FontTerminal32 = nullptr;
+inline Font FontArialBlack32 = nullptr;
+inline Font FontArialBlack12 = nullptr;
+inline Font FontArialBlack28 = nullptr;
+inline Font FontArialBlack8 = nullptr;
+inline Font FontVerdana8 = nullptr;
+
 Font CreateFont(const std::string& name, int16_t size, bool bold, bool italic, bool underline, bool strikethrough);
 void DrawText(Font font, const std::string& text, int16_t x, int16_t y, PackedColor color);
 // The face and size a font was asked for ("Terminal 9"); "" for no font.

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "core/conventions.h"
 #include "graphics/display.h"
 #include "log/log.h"
-#include "shell/conventions.h"
 
 namespace {
 

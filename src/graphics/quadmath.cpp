@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/conventions.h"
+#include "core/conventions.h"
 
 namespace {
 

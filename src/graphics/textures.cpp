@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "core/conventions.h"
 #include "graphics/display.h"
 #include "graphics/quadmath.h"
 #include "graphics/render_device.h"
 #include "log/log.h"
 #include "platform/events.h"
 #include "platform/system.h"
-#include "shell/conventions.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ ImagePixels Resized(const ImagePixels& image, int32_t width, int32_t height) {
 // log and gives a failing exit status instead of a quiet normal shut-down.
 [[noreturn]] void LoaderFailed(int32_t number) {
   MessageBox("Err: " + NumberText(number) + "\r\n\r\n" + D3DErrorText(number), "Skyrattler DX", MessageIcon::Information);
-  ShutdownFramework();
+  ReleaseFrameworkForError();
   std::fflush(nullptr);
   std::_Exit(1);
 }

@@ -2,7 +2,6 @@
 // a fatal error writes its block to the log and ends the program.
 #include "log/log.h"
 
-#include "graphics/display.h"
 #include "platform/system.h"
 
 #include <cstdio>
@@ -14,6 +13,7 @@ namespace {
 
 // A failing log write must not recurse into ReportError a second time.
 bool reporting = false;
+void (*frameworkShutdown)() = nullptr;
 
 }  // namespace
 
@@ -107,8 +107,14 @@ void ReportError(const std::string& tag) {
     } catch (...) {
       std::fprintf(stderr, "Error #%d in %s: %s\n", number, tag.c_str(), description.c_str());
     }
-    ShutdownFramework();
+    ReleaseFrameworkForError();
   }
   std::fflush(nullptr);
   std::_Exit(1);
+}
+
+void SetFrameworkShutdown(void (*shutdown)()) { frameworkShutdown = shutdown; }
+
+void ReleaseFrameworkForError() {
+  if (frameworkShutdown) frameworkShutdown();
 }

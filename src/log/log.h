@@ -37,6 +37,13 @@ std::string D3DErrorText(int32_t code);
 // three-line error block, releases the framework and ends the program.
 [[noreturn]] void ReportError(const std::string& tag);
 
+// Releasing the framework (display, sound and input) is the shell's work;
+// the start-up hands that routine over here, so that the fatal paths of
+// every module can still release everything before the program ends.
+void SetFrameworkShutdown(void (*shutdown)());
+// Runs the routine handed over; nothing happens before one was handed over.
+void ReleaseFrameworkForError();
+
 // The text lines of the log header written by PrepareFramework.
 inline constexpr const char* kVersionText = "1.0";
 inline constexpr const char* kMakerCredit = "A Tinroof Hangar production - programming, art and sound by the Skyrattler crew";

@@ -3,11 +3,12 @@
 #include "shell/classicflow.h"
 
 #include "classic/classic.h"
+#include "core/conventions.h"
+#include "core/state.h"
 #include "graphics/fonts.h"
 #include "graphics/textures.h"
-#include "shell/conventions.h"
+#include "shell/newgame.h"
 #include "shell/shell.h"
-#include "shell/state.h"
 
 namespace {
 

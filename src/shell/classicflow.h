@@ -5,14 +5,7 @@
 #include <cstdint>
 #include <string>
 
-inline int16_t ClassicScreen = 0;  // 0 title, 1 game
-inline bool ClassicOver = false;
-inline int32_t ClassicScore = 0;
-inline int16_t ClassicMissed = 0;
-inline float ClassicBackRed = 0, ClassicBackGreen = 0, ClassicBackBlue = 0;
-inline std::string MessageText;
-inline float MessageAlpha = 0;
-inline bool MessageRising = false;
+#include "classic/classic.h"
 
 // The classic score cheat key (bound only while cheats are unlocked).
 inline constexpr uint8_t kClassicScoreKey = 0x25;  // K

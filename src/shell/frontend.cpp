@@ -4,14 +4,15 @@
 
 #include <string>
 
+#include "core/conventions.h"
+#include "core/state.h"
 #include "graphics/fonts.h"
 #include "graphics/textures.h"
-#include "input/console.h"
 #include "log/log.h"
 #include "platform/random.h"
-#include "shell/conventions.h"
+#include "shell/console.h"
+#include "shell/newgame.h"
 #include "shell/shell.h"
-#include "shell/state.h"
 #include "sound/sound.h"
 #include "world/level.h"
 #include "world/missions.h"

@@ -1,8 +1,9 @@
 // The front end's part of the harness state dump: menu pages and cursor,
 // the mission pack shown in the chooser, and the console.
-#include "input/console.h"
-#include "shell/frontend.h"
 #include "shell/statedump.h"
+
+#include "shell/console.h"
+#include "shell/frontend.h"
 #include "world/missions.h"
 
 void DumpFrontEndState(StateJson& json) {

@@ -5,10 +5,13 @@
 
 #include <cstdio>
 
+#include "core/conventions.h"
+#include "core/state.h"
+#include "graphics/fonts.h"
 #include "input/keyboard.h"
 #include "log/log.h"
 #include "platform/system.h"
-#include "shell/state.h"
+#include "shell/modern.h"
 #include "world/medals.h"
 
 namespace {
@@ -157,4 +160,13 @@ void EnterHighScoreName() {
   }
   if (NameBuffer.size() > 12) NameBuffer.resize(12);
   ConfirmName(NameBuffer);
+}
+
+void DrawScoreTable(PackedColor textColour) {
+  if (Difficulty < 1 || Difficulty > 3) return;
+  const HighScoreRow* rows = HighScores[Difficulty];
+  for (int r = 0; r < 5; r++) DrawMedalStar(rows[r].Medal, 222, 314 + 15 * r, FadeAlpha);
+  for (int r = 0; r < 5; r++)
+    DrawText(FontTerminal9, NumberText(rows[r].Score), 246, static_cast<int16_t>(315 + 15 * r), textColour);
+  for (int r = 0; r < 5; r++) DrawText(FontTerminal9, rows[r].Name, 306, static_cast<int16_t>(315 + 15 * r), textColour);
 }

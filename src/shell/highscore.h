@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "graphics/textures.h"
+
 struct HighScoreRow {
   std::string Name = std::string(12, ' ');  // exactly 12 characters
   int32_t Score = 0;
@@ -30,6 +32,9 @@ void SaveHighScores();
 void InsertHighScore(int32_t newScore);
 void EnterHighScoreName();
 void FillDefaultHighScores();
+// The table of the current difficulty as the results screen shows it, in
+// the results' fade.
+void DrawScoreTable(PackedColor textColour);
 
 // The tables and reserved values from the bytes of a file. Whatever the
 // bytes hold, records beyond its end read as zero scores and blank names.

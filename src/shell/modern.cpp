@@ -3,17 +3,17 @@
 // game, and the results screen that fades in over the frozen scene.
 #include "shell/modern.h"
 
+#include "core/conventions.h"
+#include "core/state.h"
 #include "forces/crates.h"
 #include "forces/popups.h"
 #include "forces/soldiers.h"
 #include "forces/spawn.h"
 #include "forces/tanks.h"
 #include "graphics/fonts.h"
-#include "shell/conventions.h"
 #include "shell/frontend.h"
 #include "shell/highscore.h"
 #include "shell/shell.h"
-#include "shell/state.h"
 #include "sound/sound.h"
 #include "world/bombs.h"
 #include "world/chopper.h"
@@ -124,6 +124,9 @@ void RunModernGame() {
     DrawPopups();
   }
   DrawBlasts();
+  MarkSoldiersOnMap();
+  MarkTanksOnMap();
+  MarkCratesOnMap();
   DrawHud();
   if (GameOver) DrawResultsScreen();
   if (SoldiersMissed >= 10) GameOver = true;

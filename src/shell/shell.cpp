@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/state.h"
 #include "graphics/display.h"
+#include "graphics/fonts.h"
 #include "graphics/gamma.h"
 #include "graphics/textures.h"
 #include "input/keyboard.h"
@@ -17,11 +19,11 @@
 #include "platform/system.h"
 #include "shell/archive.h"
 #include "shell/classicflow.h"
+#include "shell/frame.h"
 #include "shell/frontend.h"
 #include "shell/highscore.h"
 #include "shell/modern.h"
 #include "shell/options.h"
-#include "shell/state.h"
 #include "shell/statedump.h"
 #include "sound/music.h"
 #include "sound/sound.h"
@@ -125,6 +127,7 @@ bool SetUpLaunch(int argc, char** argv, int& exitCode) {
   if (Options.HasSeed) SetRandomSeed(Options.Seed);
   SetDisplayOptions({Options.Headless, Options.Windowed, Options.Scale, Options.IntegerScale});
   SetSilentAudio(Options.Headless);
+  SetFrameworkShutdown(ShutdownFramework);
   SetWindowCloseHandler(OnWindowClose);
   SetFramePresentedHook(OnFramePresented);
   return true;

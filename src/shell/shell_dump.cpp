@@ -1,12 +1,40 @@
-// The shell's and the game-wide variables in the state dump.
+// The whole state dump in its order, with the shell's and the game-wide
+// variables, the high-score tables and the results screen.
 #include "shell/statedump.h"
 
+#include "classic/classic_dump.h"
+#include "core/state.h"
+#include "forces/forces_dump.h"
 #include "graphics/display.h"
 #include "log/log.h"
 #include "shell/highscore.h"
+#include "shell/modern.h"
 #include "shell/shell.h"
-#include "shell/state.h"
 #include "sound/sound.h"
+#include "world/world_dump.h"
+
+namespace {
+
+void DumpHighScores(StateJson& json) {
+  json.BeginArray("HighScores");
+  for (int d = 1; d <= 3; d++) {
+    json.BeginArray("");
+    for (const HighScoreRow& row : HighScores[d]) {
+      json.BeginObject();
+      json.Text("Name", row.Name);
+      json.Number("Score", row.Score);
+      json.Number("Medal", row.Medal);
+      json.EndObject();
+    }
+    json.EndArray();
+  }
+  json.EndArray();
+  json.BeginArray("HighScoreReserved");
+  for (int d = 1; d <= 3; d++) json.NumberValue(HighScoreReserved[d]);
+  json.EndArray();
+}
+
+}  // namespace
 
 void DumpShellState(StateJson& json) {
   json.Number("Screen", Screen);
@@ -54,4 +82,24 @@ void DumpShellState(StateJson& json) {
   json.BeginArray("ConsoleLines");
   for (const std::string& line : ConsoleLines) json.TextValue(line);
   json.EndArray();
+}
+
+void DumpResultsState(StateJson& json) {
+  DumpHighScores(json);
+  json.Number("FadeAlpha", FadeAlpha);
+  json.Bool("GameOverSoundPlayed", GameOverSoundPlayed);
+  json.Text("NameBuffer", NameBuffer);
+}
+
+std::string DumpGameState() {
+  StateJson json;
+  json.BeginObject();
+  DumpShellState(json);
+  DumpFrontEndState(json);
+  DumpWorldState(json);
+  DumpForcesState(json);
+  DumpResultsState(json);
+  DumpClassicState(json);
+  json.EndObject();
+  return json.Out + "\n";
 }

@@ -2,9 +2,9 @@
 // spoken lines (9 to 15, the voice option), loaded once and played whole.
 #include "sound/sound.h"
 
+#include "core/state.h"
 #include "log/log.h"
 #include "platform/system.h"
-#include "shell/state.h"
 #include "sound/music.h"
 
 namespace {

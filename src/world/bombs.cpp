@@ -2,9 +2,9 @@
 // gravity, and the blasts that bombs and the crash leave on the ground.
 #include "world/bombs.h"
 
+#include "core/conventions.h"
+#include "core/state.h"
 #include "graphics/textures.h"
-#include "shell/conventions.h"
-#include "shell/state.h"
 #include "sound/sound.h"
 #include "world/chopper.h"
 #include "world/level.h"

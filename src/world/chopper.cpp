@@ -2,9 +2,9 @@
 // drag and the flight band, the fuel it burns, and the crash when it is dry.
 #include "world/chopper.h"
 
+#include "core/conventions.h"
+#include "core/state.h"
 #include "graphics/textures.h"
-#include "shell/conventions.h"
-#include "shell/state.h"
 #include "world/bombs.h"
 #include "world/level.h"
 

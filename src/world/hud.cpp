@@ -3,16 +3,14 @@
 // blinking take-off and pause messages.
 #include "world/hud.h"
 
+#include <iterator>
 #include <string>
 
-#include "forces/crates.h"
-#include "forces/soldiers.h"
-#include "forces/tanks.h"
+#include "core/conventions.h"
+#include "core/loop.h"
+#include "core/state.h"
 #include "graphics/fonts.h"
 #include "graphics/textures.h"
-#include "shell/conventions.h"
-#include "shell/shell.h"
-#include "shell/state.h"
 #include "sound/sound.h"
 #include "world/chopper.h"
 #include "world/level.h"
@@ -70,30 +68,27 @@ void Gauge(const std::string& label, int16_t labelY, int16_t barY, int16_t value
   BandText(NumberText(percent) + "%", 230, labelY);
 }
 
-void CrateDot(const CrateRec& crate) {
-  switch (crate.Kind) {
-    case 0: MapDot(crate.X, crate.Y, 2, 0.0f, 1.0f, 1.0f); break;
-    case 1: MapDot(crate.X, crate.Y, 2, 1.0f, 0.0f, 1.0f); break;
-    case 2: MapDot(crate.X, crate.Y, 2, 1.0f, 1.0f, 0.0f); break;
-    default: break;
-  }
-}
+// One dot for every soldier, tank and crate at most.
+struct MapDotRec {
+  double X, Y;
+  int32_t Size;
+  float Red, Green, Blue;
+};
+MapDotRec handedDots[256 + 32 + 16];
+size_t handedDotCount = 0;
 
-// Things still off either end of the strip get no dot until they enter it.
-void MapDots() {
-  for (const SoldierRec& soldier : Soldiers)
-    if (soldier.Active && soldier.X >= 0 && soldier.X < 2560) MapDot(soldier.X, soldier.Y, 2, 0.0f, 1.0f, 0.0f);
-  for (const TankRec& tank : Tanks)
-    if (tank.Active && tank.X >= 0 && tank.X < 2560) MapDot(tank.X, tank.Y, 4, 0.0f, 0.0f, 1.0f);
-  for (const CrateRec& crate : Crates)
-    if (crate.Active) CrateDot(crate);
+void HandedDots() {
+  for (size_t i = 0; i < handedDotCount; ++i) {
+    const MapDotRec& dot = handedDots[i];
+    MapDot(dot.X, dot.Y, dot.Size, dot.Red, dot.Green, dot.Blue);
+  }
 }
 
 void Minimap() {
   BandText("MAP", 318, 5);
   DrawGradientRect(320, 20, 313, 40, 0.0f, 0.0f, 0.0f, 0.9f);
   MapDot(ChopperX, ChopperY, 2, 1.0f, 0.0f, 0.0f);
-  if (!Paused) MapDots();
+  if (!Paused) HandedDots();
 }
 
 // Right-aligned by the band font's eight-pixel cell.
@@ -103,6 +98,11 @@ void LevelNameText() {
 }
 
 }  // namespace
+
+void AddMapDot(double worldX, double worldY, int32_t size, float red, float green, float blue) {
+  if (handedDotCount < std::size(handedDots))
+    handedDots[handedDotCount++] = MapDotRec{worldX, worldY, size, red, green, blue};
+}
 
 int32_t MinimapX(int32_t worldX) { return MapX(worldX); }
 int32_t MinimapY(int32_t worldY) { return MapY(worldY); }
@@ -122,4 +122,5 @@ void DrawHud() {
   Gauge("FUEL: ", 57, 58, Fuel, MaxFuel);
   Minimap();
   LevelNameText();
+  handedDotCount = 0;
 }

@@ -2,10 +2,10 @@
 // theme and generated name of each game, the camera, and the backdrop.
 #include "world/level.h"
 
+#include "core/conventions.h"
+#include "core/loop.h"
 #include "graphics/textures.h"
 #include "platform/random.h"
-#include "shell/conventions.h"
-#include "shell/shell.h"
 #include "world/chopper.h"
 
 namespace {

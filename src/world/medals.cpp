@@ -1,13 +1,7 @@
-// The medal for bombing accuracy, its star, and the high-score table of the
-// current difficulty as the results screen shows it.
+// The medal for bombing accuracy and its star.
 #include "world/medals.h"
 
-#include "graphics/fonts.h"
-#include "shell/conventions.h"
-#include "shell/highscore.h"
-#include "shell/modern.h"
-#include "shell/shell.h"
-#include "shell/state.h"
+#include "core/conventions.h"
 
 int16_t MedalFor(int16_t hits, int16_t dropped) {
   if (dropped == 0) return 0;
@@ -32,13 +26,4 @@ void DrawMedalStar(int16_t level, int32_t x, int32_t y, float alpha) {
   float red, green, blue;
   MedalColour(level, red, green, blue);
   DrawSprite(x, y, 16, 16, "missstar", 0, 0, false, alpha, 0, red, green, blue);
-}
-
-void DrawScoreTable(PackedColor textColour) {
-  if (Difficulty < 1 || Difficulty > 3) return;
-  const HighScoreRow* rows = HighScores[Difficulty];
-  for (int r = 0; r < 5; r++) DrawMedalStar(rows[r].Medal, 222, 314 + 15 * r, FadeAlpha);
-  for (int r = 0; r < 5; r++)
-    DrawText(FontTerminal9, NumberText(rows[r].Score), 246, static_cast<int16_t>(315 + 15 * r), textColour);
-  for (int r = 0; r < 5; r++) DrawText(FontTerminal9, rows[r].Name, 306, static_cast<int16_t>(315 + 15 * r), textColour);
 }

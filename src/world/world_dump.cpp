@@ -1,6 +1,7 @@
 // The world's part of the harness state dump: camera, level, chopper, and
 // the bomb and blast slots as arrays of records.
-#include "shell/statedump.h"
+#include "world/world_dump.h"
+
 #include "world/bombs.h"
 #include "world/chopper.h"
 #include "world/level.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "classic_fixture.h"
-#include "shell/statedump.h"
+#include "classic/classic_dump.h"
 
 namespace {
 

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "classic/classic.h"
+#include "core/state.h"
 #include "graphics/fonts.h"
 #include "graphics/textures.h"
 #include "shell/classicflow.h"
+#include "shell/newgame.h"
 #include "shell/shell.h"
-#include "shell/state.h"
 #include "sound/sound.h"
 
 class ClassicTest : public ::testing::Test {

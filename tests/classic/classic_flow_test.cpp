@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "classic_fixture.h"
-#include "shell/conventions.h"
+#include "core/conventions.h"
 
 namespace {
 

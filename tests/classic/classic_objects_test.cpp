@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "classic_fixture.h"
+#include "core/conventions.h"
 #include "log/log.h"
-#include "shell/conventions.h"
 
 namespace {
 

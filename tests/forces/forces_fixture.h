@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "core/state.h"
 #include "forces/crates.h"
 #include "forces/popups.h"
 #include "forces/soldiers.h"
@@ -20,7 +21,6 @@
 #include "shell/highscore.h"
 #include "shell/modern.h"
 #include "shell/shell.h"
-#include "shell/state.h"
 #include "world/bombs.h"
 #include "world/chopper.h"
 #include "world/level.h"

@@ -10,13 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/state.h"
 #include "graphics/textures.h"
-#include "input/console.h"
 #include "input/keyboard.h"
 #include "log/log.h"
+#include "shell/console.h"
 #include "shell/frontend.h"
+#include "shell/newgame.h"
 #include "shell/shell.h"
-#include "shell/state.h"
 #include "sound/sound.h"
 #include "test_support.h"
 #include "world/bombs.h"

@@ -151,7 +151,7 @@ TEST_F(DisplayTest, FourDifferentCornersBlendAcross) {
 
 TEST_F(DisplayTest, TheSavedFrameIsThePresentedPictureThroughTheRamp) {
   DrawGradientRect(0, 0, 64, 64, 1, 1, 1, 1);
-  RenderFrame();
+  ShowBackBuffer();
   ClearBackBuffer();  // drawing the next frame does not change what was shown
   std::vector<uint32_t> shown = Saved("frame.png");
   // Before any fade the display's own ramp shows every level as it is.
@@ -159,7 +159,7 @@ TEST_F(DisplayTest, TheSavedFrameIsThePresentedPictureThroughTheRamp) {
   EXPECT_EQ(shown[64] & 0xFFFFFF, 0u);
 
   DrawGradientRect(0, 0, 64, 64, 1, 1, 1, 1);
-  RenderFrame();
+  ShowBackBuffer();
   // Brightness 1 ends at 65025 of 65535: white shows as 253.
   SetGammaRamp(1, 1, 1);
   shown = Saved("full.png");

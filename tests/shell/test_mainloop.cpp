@@ -6,16 +6,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/state.h"
 #include "graphics/display.h"
-#include "input/console.h"
 #include "input/keyboard.h"
 #include "log/log.h"
 #include "platform/events.h"
 #include "platform/system.h"
+#include "shell/console.h"
+#include "shell/frame.h"
 #include "shell/frontend.h"
 #include "shell/options.h"
 #include "shell/shell.h"
-#include "shell/state.h"
 #include "test_support.h"
 
 namespace {

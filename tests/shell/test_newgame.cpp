@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "classic/classic.h"
+#include "core/state.h"
 #include "forces/soldiers.h"
 #include "forces/tanks.h"
 #include "platform/random.h"
@@ -10,7 +11,7 @@
 #include "shell/frontend.h"
 #include "shell/highscore.h"
 #include "shell/modern.h"
-#include "shell/state.h"
+#include "shell/newgame.h"
 #include "world/bombs.h"
 #include "world/chopper.h"
 #include "world/level.h"

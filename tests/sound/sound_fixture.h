@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/state.h"
 #include "log/log.h"
 #include "platform/system.h"
-#include "shell/state.h"
 #include "sound/sound.h"
 #include "test_support.h"
 

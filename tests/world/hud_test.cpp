@@ -177,6 +177,7 @@ TEST_F(HudTest, PausedBlinksAndHidesTheForcesButNotTheChopper) {
     ChopperFlying = true;
     Paused = true;
     FrameToggle = toggle;
+    MarkSoldiersOnMap();
     DrawHud();
     EXPECT_EQ(TextShownAt(220, 220) == "Paused", toggle);
     auto dots = MapDots();
@@ -205,6 +206,9 @@ TEST_F(HudTest, MapDotRules) {
   Tanks[2].X = 2560;
   const int16_t kinds[] = {0, 1, 2, 3};
   for (int i = 0; i < 4; ++i) Crates[i] = CrateRec{true, kinds[i], static_cast<int16_t>(100 * i), 200};
+  MarkSoldiersOnMap();
+  MarkTanksOnMap();
+  MarkCratesOnMap();
   DrawHud();
   auto dots = MapDots();
   struct Dot {
@@ -221,6 +225,10 @@ TEST_F(HudTest, MapDotRules) {
     EXPECT_EQ(dots[i].Height, want[i].size) << i;
     EXPECT_EQ(dots[i].Colors[1], want[i].color) << i;
   }
+  // The handed-over dots are one frame's: the next frame starts without them.
+  drawn.clear();
+  DrawHud();
+  EXPECT_EQ(MapDots().size(), 1u);
 }
 
 TEST_F(HudTest, InvulnerabilityRefillsAndWipesTheMisses) {

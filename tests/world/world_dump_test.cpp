@@ -1,5 +1,5 @@
 // The world's variables in the harness state dump.
-#include "shell/statedump.h"
+#include "world/world_dump.h"
 #include "world_fixture.h"
 
 namespace {

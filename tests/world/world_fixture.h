@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "forces/crates.h"
 #include "forces/soldiers.h"
 #include "forces/tanks.h"
 #include "graphics/textures.h"
 #include "shell/shell.h"
-#include "shell/state.h"
 #include "sound/sound.h"
 #include "world/bombs.h"
 #include "world/chopper.h"

@@ -1,5 +1,5 @@
-// The game-wide state every game module reads and writes directly, and the
-// set-up of a new game.
+// The game-wide state every game module reads and writes directly: the
+// options, the modern game's counters, the flow flags and the cheats.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +37,3 @@ inline bool CheatUpgradeCratesOnly = false;
 
 // The one downward acceleration, pixels per frame per frame.
 inline double Gravity = 0.5;
-
-void NewGame();
-
-// The pause keys P, F3 and Pause, in the modern and the classic game alike.
-void TogglePause();

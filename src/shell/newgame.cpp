@@ -1,15 +1,16 @@
 // Setting up a new game: what every game starts from, and what it keeps
 // from the last one (options, cheats, gravity, cooldown, cloud drift).
-#include "shell/state.h"
+#include "shell/newgame.h"
 
 #include "classic/classic.h"
+#include "core/conventions.h"
+#include "core/state.h"
 #include "forces/crates.h"
 #include "forces/popups.h"
 #include "forces/soldiers.h"
 #include "forces/tanks.h"
 #include "platform/random.h"
 #include "shell/classicflow.h"
-#include "shell/conventions.h"
 #include "shell/frontend.h"
 #include "shell/highscore.h"
 #include "shell/modern.h"

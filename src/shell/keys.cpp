@@ -1,18 +1,19 @@
 // The one keyboard handler: every binding of the game, tested once per
 // frame in a fixed order. Several bindings may act in the same frame, and a
 // later one sees what an earlier one changed.
-#include "input/keys.h"
+#include "shell/keys.h"
 
 #include <cstring>
 
 #include "classic/classic.h"
-#include "input/console.h"
+#include "core/state.h"
 #include "input/keyboard.h"
 #include "shell/classicflow.h"
+#include "shell/console.h"
 #include "shell/frontend.h"
 #include "shell/modern.h"
+#include "shell/newgame.h"
 #include "shell/shell.h"
-#include "shell/state.h"
 #include "world/chopper.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // A small JSON writer for the harness's state dump.
-#include "shell/statedump.h"
+#include "core/statedump.h"
 
 #include <cmath>
 #include <cstdio>
@@ -96,16 +96,4 @@ void StateJson::BeginArray(const std::string& name) {
 void StateJson::EndArray() {
   Out += "]";
   NeedComma = true;
-}
-
-std::string DumpGameState() {
-  StateJson json;
-  json.BeginObject();
-  DumpShellState(json);
-  DumpFrontEndState(json);
-  DumpWorldState(json);
-  DumpForcesState(json);
-  DumpClassicState(json);
-  json.EndObject();
-  return json.Out + "\n";
 }

@@ -1,19 +1,19 @@
 // The drop-down console of the front end: it slides down over the menus,
 // shows the newest history lines and runs the typed commands and cheat words.
-#include "input/console.h"
+#include "shell/console.h"
 
 #include <charconv>
 #include <cmath>
 #include <vector>
 
+#include "core/conventions.h"
+#include "core/state.h"
 #include "graphics/display.h"
 #include "graphics/driverinfo.h"
 #include "graphics/fonts.h"
 #include "graphics/textures.h"
 #include "input/keyboard.h"
 #include "log/log.h"
-#include "shell/conventions.h"
-#include "shell/state.h"
 #include "world/bombs.h"
 
 namespace {

@@ -1,0 +1,6 @@
+// The classic mode in the harness's state dump.
+#pragma once
+
+#include "core/statedump.h"
+
+void DumpClassicState(StateJson& json);

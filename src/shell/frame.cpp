@@ -1,0 +1,47 @@
+// The end of every pass: the keys are handled, the open console is drawn
+// over the frame and the frame is presented; and the framework's shut-down.
+#include "shell/frame.h"
+
+#include "core/loop.h"
+#include "graphics/display.h"
+#include "input/keyboard.h"
+#include "log/log.h"
+#include "platform/events.h"
+#include "platform/system.h"
+#include "shell/console.h"
+#include "shell/keys.h"
+#include "sound/sound.h"
+
+namespace {
+
+void (*presentedHook)() = nullptr;
+
+}  // namespace
+
+void RenderFrame() {
+  try {
+    CheckDevice();
+    HandleKeys();
+    if (ConsoleOpen) {
+      DrawConsoleBack();
+      DrawConsoleText();
+    }
+    ShowBackBuffer();
+    if (presentedHook) presentedHook();
+    AdvanceVirtualClock();
+    ProcessWindowEvents();
+  } catch (...) {
+    ReportError("modD3D.RenderFrame()");
+  }
+}
+
+void ShutdownFramework() {
+  // Unloading the window is a close request like any other.
+  HideDisplay();
+  QuitRequested = true;
+  ReleaseInput();
+  ReleaseSound();
+  CloseDisplay();
+}
+
+void SetFramePresentedHook(void (*hook)()) { presentedHook = hook; }

@@ -1,0 +1,6 @@
+// The player's side of the modern game in the harness's state dump.
+#pragma once
+
+#include "core/statedump.h"
+
+void DumpWorldState(StateJson& json);
