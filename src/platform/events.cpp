@@ -2,6 +2,8 @@
 // close request to the game's handler, render resets to the display.
 #include "platform/events.h"
 
+#include "platform/process.h"
+
 #include <SDL.h>
 
 namespace {
@@ -182,6 +184,9 @@ uint8_t ScanCodeForSdl(int sdlScancode) {
 }
 
 void ProcessWindowEvents() {
+  // A termination signal is a close request, also in runs without a window;
+  // it stays set, so a request made before the loop starts is not lost.
+  if (QuitSignalled() && closeHandler) closeHandler();
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
   OpenPadSupport();
   SDL_Event event;

@@ -21,20 +21,50 @@ void AdvanceVirtualClock();
 void ShowCursor(bool visible);
 
 enum class MessageIcon { Information, Critical };
-// Modal on a desktop; in headless runs written to stderr as "TITLE: TEXT".
+// Always written to stderr as "TITLE: TEXT" (one line), so the text is never
+// lost; on a desktop also shown as a modal box when the system can show one.
 void MessageBox(const std::string& text, const std::string& title, MessageIcon icon);
 
 // The folder the game reads and writes, with a trailing '/'.
 std::string ProgramFolder();
 
+// The game's files are plain files in the program folder. Every service
+// below works on the folder entry itself: a link is never followed, a
+// folder, FIFO or device is never opened for its contents, and nothing
+// blocks. Where a caller passes failure, it receives the reason in words
+// ("No space left on device", "is a link, not a file").
+
+// True for a regular file (not a link to one).
 bool FileExists(const std::string& path);
+// True when anything at all stands at path: file, link, folder, FIFO.
+bool EntryExists(const std::string& path);
+// Removes the entry itself (a link, not what it points to); never a folder.
 bool DeleteFile(const std::string& path);
-// The whole of a file's bytes; false when it cannot be opened or read.
-bool ReadFileContents(const std::string& path, std::string& bytes);
-// Writes bytes to a temporary file beside path, flushes it to the disk and
-// renames it over path; on any failure the old file stays as it was.
-bool ReplaceFileContents(const std::string& path, const std::string& bytes);
+// The whole of a regular file's bytes; false for a missing or unreadable
+// file, a link, a folder, a FIFO or a device.
+bool ReadFileContents(const std::string& path, std::string& bytes, std::string* failure = nullptr);
+// The same for a file the player named on the command line: a link there is
+// the player's own and is followed, but the end must still be a regular file.
+bool ReadChosenFile(const std::string& path, std::string& bytes, std::string* failure = nullptr);
+// The one way the game creates or replaces a file it keeps: the bytes go to a
+// new, uniquely named temporary beside path (created exclusively, so no
+// entry already standing there can redirect it), are flushed to the disk and
+// renamed over path, and the folder is flushed too, so a power cut keeps
+// either the old file or the new one whole. Whatever stood at path (a
+// file, a link, a FIFO) is replaced, never written through; on any failure
+// the old entry stays as it was and the temporary is removed.
+bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* failure = nullptr);
+// ReplaceFileContents without the flushes, for files the game deletes again
+// within seconds (the unpacked pictures and sounds).
+bool WriteScratchFile(const std::string& path, const std::string& bytes, std::string* failure = nullptr);
+// Appends bytes to the file at path, creating it when missing. Refuses a
+// link, a special file, and a file with a second name elsewhere (a hard link).
+bool AppendToFile(const std::string& path, const std::string& bytes, std::string* failure = nullptr);
+// Whether the game may create files in folder (false on a read-only folder
+// or file system), without writing anything there.
+bool FolderWritable(const std::string& folder, std::string* failure = nullptr);
 // Names (not paths) of the regular files in folder matching a '*'/'?'
 // pattern, case-insensitively, sorted so that every run sees the same order.
+// Links and special files are not listed.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern);
 bool MatchesWildcard(const std::string& name, const std::string& pattern);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/system.h"
 #include "sound/music.h"
 #include "sound/sound.h"
 
@@ -14,8 +15,16 @@ bool driverStarted = false;
 bool deviceOpen = false;
 Mix_Chunk* waves[kChannels] = {};
 Mix_Music* tune = nullptr;
+// The mixer reads the tune as it plays, so its bytes live as long as it does.
+std::string tuneBytes;
 
 bool ValidSlot(int16_t slot) { return slot >= 0 && slot < kChannels; }
+
+// Sound files are read by the game's own file service, so a link or a FIFO
+// in the folder is never followed or waited on; the mixer sees only bytes.
+SDL_RWops* StreamOf(const std::string& bytes) {
+  return bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
 
 }  // namespace
 
@@ -64,7 +73,10 @@ bool AudioDeviceOpen() { return deviceOpen; }
 bool DeviceLoadWave(int16_t slot, const std::string& path) {
   if (!deviceOpen || !ValidSlot(slot)) return false;
   DeviceFreeWave(slot);
-  waves[slot] = Mix_LoadWAV(path.c_str());
+  std::string bytes;
+  if (!ReadFileContents(path, bytes)) return false;
+  SDL_RWops* stream = StreamOf(bytes);
+  waves[slot] = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
   return waves[slot] != nullptr;
 }
 
@@ -93,7 +105,10 @@ bool DeviceSlotPlaying(int16_t slot) { return deviceOpen && ValidSlot(slot) && M
 bool DeviceLoadMusic(const std::string& path) {
   DeviceFreeMusic();
   if (!deviceOpen) return false;
-  tune = Mix_LoadMUS(path.c_str());
+  if (!ReadFileContents(path, tuneBytes)) return false;
+  SDL_RWops* stream = StreamOf(tuneBytes);
+  tune = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
+  if (tune == nullptr) tuneBytes.clear();
   if (tune != nullptr) Mix_VolumeMusic(MIX_MAX_VOLUME);
   return tune != nullptr;
 }
@@ -115,4 +130,5 @@ void DeviceFreeMusic() {
   Mix_HaltMusic();
   Mix_FreeMusic(tune);
   tune = nullptr;
+  tuneBytes.clear();
 }

@@ -234,24 +234,30 @@ bool Logged(const std::string& word) {
 }
 
 TEST_F(HighScoreTest, AFailedSaveIsLoggedAndLeavesTheOldFileWhole) {
-  // A folder in the way of the temporary file makes the write fail even for root.
   AppFolder = MakeTempFolder("forces_hiscore_blocked");
   std::string old = HighScoreFileBytes();
   WriteFile(AppFolder + "hiscore.dat", old);
-  mkdir((AppFolder + "hiscore.dat.tmp").c_str(), 0755);
+  WriteFile(AppFolder + "debug.txt", "");
   ConsoleLines[59].clear();
   HighScores[1][0].Score = 4242;
-  SaveHighScores();
+  {
+    FileSizeLimit fullDisk(1000);
+    SaveHighScores();
+  }
   EXPECT_EQ(HighScores[1][0].Score, 4242);
   EXPECT_EQ(ReadFile(AppFolder + "hiscore.dat"), old);
+  EXPECT_EQ(FolderNames(AppFolder), (std::vector<std::string>{"debug.txt", "hiscore.dat"}));
   EXPECT_TRUE(Logged("hiscore.dat"));
 }
 
 TEST_F(HighScoreTest, AFirstStartThatCannotWriteKeepsTheDefaultsInMemory) {
   AppFolder = MakeTempFolder("forces_hiscore_firstblocked");
-  mkdir((AppFolder + "hiscore.dat.tmp").c_str(), 0755);
+  WriteFile(AppFolder + "debug.txt", "");
   for (HighScoreRow& row : HighScores[1]) row = HighScoreRow{};
-  LoadHighScores();
+  {
+    FileSizeLimit fullDisk(1000);
+    LoadHighScores();
+  }
   EXPECT_EQ(HighScores[1][0].Score, 750);
   EXPECT_EQ(HighScores[1][0].Name, "Marlo       ");
   EXPECT_FALSE(PathExists(AppFolder + "hiscore.dat"));

@@ -17,6 +17,14 @@ std::vector<std::string> FolderNames(const std::string& folder);
 // false when the build has not made them.
 bool CopyGameArchives(const std::string& folder);
 
+// A full disk in miniature for as long as it lives: this process cannot
+// make any file longer than bytes (writes beyond fail as on a full disk).
+struct FileSizeLimit {
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+  unsigned long Saved;
+};
+
 struct GameRun {
   int ExitCode = -1;
   std::string Stdout;

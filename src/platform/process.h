@@ -1,0 +1,20 @@
+// The game as one process among others: one running game per folder, and
+// the system's termination signals taken as the player's close request.
+#pragma once
+
+#include <string>
+
+enum class FolderLock { Taken, InUse, Unavailable };
+// Locks folder for this process until it ends. InUse: another running game
+// holds it. Unavailable: the folder cannot be locked at all (a file system
+// without locks), failure says why. The system drops the lock when the
+// process dies, however it dies, so a crash never leaves the folder locked;
+// nothing is written into the folder for it.
+FolderLock LockProgramFolder(const std::string& folder, std::string* failure = nullptr);
+
+// From here on SIGTERM and SIGINT no longer end the program at once: they
+// are remembered, and the window's event handling turns them into a close
+// request, so the game saves and tidies up at the end of that pass. A
+// second signal of the same kind ends the program the system's way.
+void CatchQuitSignals();
+bool QuitSignalled();
