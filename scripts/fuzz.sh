@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target of fuzz/ (fuzz_*.cpp) with clang, address and
-# undefined-behaviour checks, and runs each one for a bounded time.
-# FUZZ_SECONDS (default 15) is the time per target; a crash, a leak, a
-# time-out or undefined behaviour makes the script fail.
+# undefined-behaviour checks, and runs each one for a bounded time; then
+# builds the game itself the same way and soaks it in random keys
+# (scripts/soak.sh, a few minutes of virtual play in well under a minute).
+# FUZZ_SECONDS (default 15) is the time per target, SOAK_MINUTES (default 3)
+# the virtual play time, 0 for none; a crash, a leak, a time-out or
+# undefined behaviour makes the script fail.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -72,4 +75,10 @@ for target in "${targets[@]}"; do
     status=1
   fi
 done
+
+if [ "${SOAK_MINUTES:-3}" != 0 ]; then
+  cmake --build "$build" -j"$jobs" --target skyrattler game_archives sample_packs >"$build/build-game.log" 2>&1 ||
+    { tail -60 "$build/build-game.log" >&2; exit 1; }
+  "$root/scripts/soak.sh" "$build" || status=1
+fi
 exit $status
