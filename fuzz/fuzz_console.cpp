@@ -11,10 +11,10 @@
 #include <string>
 #include <system_error>
 
-#include "input/console.h"
+#include "shell/console.h"
 #include "log/log.h"
 #include "platform/system.h"
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace fs = std::filesystem;
 
