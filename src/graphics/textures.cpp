@@ -59,7 +59,7 @@ ImagePixels Resized(const ImagePixels& image, int32_t width, int32_t height) {
 // With the framework shut down start-up cannot go on; ending here keeps the
 // log and gives a failing exit status instead of a quiet normal shut-down.
 [[noreturn]] void LoaderFailed(int32_t number) {
-  MessageBox("Err: " + NumberText(number) + "\r\n\r\n" + D3DErrorText(number), "Skyrattler DX", MessageIcon::Information);
+  ShowMessage("Err: " + NumberText(number) + "\r\n\r\n" + D3DErrorText(number), "Skyrattler DX", MessageIcon::Information);
   ReleaseFrameworkForError();
   std::fflush(nullptr);
   std::_Exit(1);

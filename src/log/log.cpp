@@ -7,13 +7,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
+#include <vector>
 
 namespace {
 
 // A failing log write must not recurse into ReportError a second time.
 bool reporting = false;
 void (*frameworkShutdown)() = nullptr;
+// Message boxes shown before the log was started, in order.
+std::vector<std::string> heldMessages;
+
+void AddToHistory(const std::string& text, int16_t lineCount) {
+  int n = lineCount;
+  if (n < 1) n = 1;
+  if (n > 61) n = 61;
+  for (int i = n; i <= 60; ++i) ConsoleLines[i - n] = ConsoleLines[i];
+  ConsoleLines[60 - n] = text;
+  for (int i = 61 - n; i <= 60; ++i) ConsoleLines[i] = "";
+}
 
 }  // namespace
 
@@ -21,11 +32,15 @@ void PrepareFramework() {
   try {
     AppFolder = ProgramFolder();
     if (AppFolder.empty() || AppFolder.back() != '/') AppFolder += '/';
-    if (FileExists(AppFolder + "debug.txt")) DeleteFile(AppFolder + "debug.txt");
+    // Whatever stands at the log's name goes, the last run's log or a link
+    // or FIFO that would send the log somewhere else.
+    if (EntryExists(AppFolder + "debug.txt")) DeleteFile(AppFolder + "debug.txt");
     WriteConsole("Skyrattler DX (Using DirectX 8.1 Framework)", 1);
     WriteConsole(std::string("Version ") + kVersionText, 1);
     WriteConsole(kMakerCredit, 1);
     WriteConsole(kMakerWebsite, 2);
+    for (const std::string& line : heldMessages) TryWriteConsole(line, 1);
+    heldMessages.clear();
   } catch (...) {
     ReportError("modD3D.PrepareFramework()");
   }
@@ -33,25 +48,38 @@ void PrepareFramework() {
 
 void WriteConsole(const std::string& text, int16_t lineCount) {
   try {
-    int n = lineCount;
-    if (n < 1) n = 1;
-    if (n > 61) n = 61;
-    for (int i = n; i <= 60; ++i) ConsoleLines[i - n] = ConsoleLines[i];
-    ConsoleLines[60 - n] = text;
-    for (int i = 61 - n; i <= 60; ++i) ConsoleLines[i] = "";
+    AddToHistory(text, lineCount);
     WriteLog(text, lineCount);
   } catch (...) {
     ReportError("WriteConsole");
   }
 }
 
+bool TryWriteConsole(const std::string& text, int16_t lineCount) {
+  AddToHistory(text, lineCount);
+  try {
+    WriteLog(text, lineCount);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 void WriteLog(const std::string& text, int16_t lineCount) {
-  // Opened and closed per entry, so the log is complete even after a crash.
-  std::ofstream log(AppFolder + "debug.txt", std::ios::binary | std::ios::app);
-  if (!log) throw GameError(kErrPathFileAccess, "Path/File access error");
-  log << text << "\r\n";
-  for (int i = 1; i < lineCount; ++i) log << "\r\n";
-  if (!log) throw GameError(kErrPathFileAccess, "Path/File access error");
+  // Opened and closed per entry, so the log is complete even after a crash;
+  // never written through a link or into a file with another name.
+  std::string entry = text + "\r\n";
+  for (int i = 1; i < lineCount; ++i) entry += "\r\n";
+  std::string why;
+  if (!AppendToFile(AppFolder + "debug.txt", entry, &why))
+    throw GameError(kErrPathFileAccess, "Path/File access error: " + AppFolder + "debug.txt " + why);
+}
+
+void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) {
+  std::string line = title + ": " + MessageLine(text);
+  if (AppFolder.empty()) heldMessages.push_back(line);
+  else TryWriteConsole(line, 1);
+  MessageBox(text, title, icon);
 }
 
 std::string D3DErrorText(int32_t code) {
@@ -100,12 +128,14 @@ void ReportError(const std::string& tag) {
 
   if (!reporting) {
     reporting = true;
+    // The player sees the game vanish: stderr says why and where the log is.
+    std::fprintf(stderr, "Skyrattler DX: Error #%d in %s: %s\n", number, tag.c_str(), description.c_str());
     try {
       WriteLog("Error #" + std::to_string(number) + " in " + tag, 1);
       WriteLog("Description: " + description, 1);
       WriteLog("Source: " + source, 2);
+      std::fprintf(stderr, "Skyrattler DX: the log %sdebug.txt has the details\n", AppFolder.c_str());
     } catch (...) {
-      std::fprintf(stderr, "Error #%d in %s: %s\n", number, tag.c_str(), description.c_str());
     }
     ReleaseFrameworkForError();
   }

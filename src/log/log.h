@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/system.h"
+
 // The program folder with a trailing separator; every file lives in it.
 inline std::string AppFolder;
 
@@ -31,15 +33,28 @@ constexpr int32_t kErrObjectNotSet = 91;
 void PrepareFramework();
 void WriteConsole(const std::string& text, int16_t lineCount);
 void WriteLog(const std::string& text, int16_t lineCount);
+// WriteConsole for messages about the game's own files failing (a full
+// disk, say): a log that cannot be written is then not a fatal error, and
+// the result says whether the line reached the log.
+bool TryWriteConsole(const std::string& text, int16_t lineCount);
 std::string D3DErrorText(int32_t code);
 
+// A message box whose text also goes to stderr and into the console
+// history and the log, whether or not the box could be shown. Boxes shown
+// before PrepareFramework has started the log are held and written after
+// its header. A log that cannot be written is not an error here: the text
+// is on stderr already.
+void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon);
+
 // Call only while handling an exception (inside a catch block): writes the
-// three-line error block, releases the framework and ends the program.
+// three-line error block (also to stderr), releases the framework and ends
+// the program.
 [[noreturn]] void ReportError(const std::string& tag);
 
-// Releasing the framework (display, sound and input) is the shell's work;
-// the start-up hands that routine over here, so that the fatal paths of
-// every module can still release everything before the program ends.
+// Releasing the framework (display, sound and input) and removing the files
+// this run unpacked is the shell's work; the start-up hands that routine
+// over here, so that the fatal paths of every module can still release
+// everything and leave the folder as they found it (the log stays).
 void SetFrameworkShutdown(void (*shutdown)());
 // Runs the routine handed over; nothing happens before one was handed over.
 void ReleaseFrameworkForError();

@@ -62,11 +62,15 @@ void ShowCursor(bool visible) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void MessageBox(const std::string& text, const std::string& title, MessageIcon icon) {
+std::string MessageLine(const std::string& text) {
   std::string line = text;
   std::replace(line.begin(), line.end(), '\r', ' ');
   std::replace(line.begin(), line.end(), '\n', ' ');
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), line.c_str());
+  return line;
+}
+
+void MessageBox(const std::string& text, const std::string& title, MessageIcon icon) {
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), MessageLine(text).c_str());
   std::fflush(stderr);
   if (headlessRun) return;
   // A desktop without a helper program for boxes refuses here; the text is

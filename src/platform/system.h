@@ -24,6 +24,8 @@ enum class MessageIcon { Information, Critical };
 // Always written to stderr as "TITLE: TEXT" (one line), so the text is never
 // lost; on a desktop also shown as a modal box when the system can show one.
 void MessageBox(const std::string& text, const std::string& title, MessageIcon icon);
+// A box's text on one line, its line breaks as blanks.
+std::string MessageLine(const std::string& text);
 
 // The folder the game reads and writes, with a trailing '/'.
 std::string ProgramFolder();

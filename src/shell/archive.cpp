@@ -6,9 +6,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <system_error>
 #include <vector>
 
+#include "log/log.h"
 #include "platform/events.h"
 #include "platform/system.h"
 
@@ -65,33 +68,27 @@ void ReadExactly(std::ifstream& in, int64_t offset, char* into, std::streamsize 
   if (!in || in.gcount() != count) throw DecodeFailure{};
 }
 
-// A link of that name in the folder is replaced by the member itself, so the
-// member's bytes never land wherever the link points.
+// The member goes in as a new file renamed into place, so nothing standing
+// at its name (a link, a second name of an outside file, a FIFO) can send
+// its bytes anywhere else.
 void WriteMember(std::ifstream& in, const ArchiveEntry& entry, const std::string& path) {
-  std::error_code ec;
-  auto status = std::filesystem::symlink_status(path, ec);
-  if (std::filesystem::is_symlink(status)) std::filesystem::remove(path, ec);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw DecodeFailure{};
-  char buffer[65536];
-  int64_t offset = int64_t(entry.Position) - 1;
-  int64_t left = entry.Length;
-  while (left > 0) {
-    auto chunk = static_cast<std::streamsize>(std::min<int64_t>(left, sizeof(buffer)));
-    ReadExactly(in, offset, buffer, chunk);
-    out.write(buffer, chunk);
-    if (!out) break;
-    offset += chunk;
-    left -= chunk;
-  }
-  out.close();
-  if (left > 0 || !out) {
-    std::filesystem::remove(path, ec);
-    throw DecodeFailure{};
-  }
+  std::string bytes(static_cast<size_t>(entry.Length), '\0');
+  ReadExactly(in, int64_t(entry.Position) - 1, bytes.data(), std::streamsize(bytes.size()));
+  if (!WriteScratchFile(path, bytes)) throw DecodeFailure{};
   std::string normal = NormalPath(path);
   if (std::find(ExtractedFiles.begin(), ExtractedFiles.end(), normal) == ExtractedFiles.end())
     ExtractedFiles.push_back(normal);
+}
+
+// The packer lays members end to end; two members sharing bytes only come
+// from a crafted archive (one region written hundreds of times over until
+// the disk is full). Regions holds the members taken so far, start to end.
+bool OverlapsEarlierMember(std::map<int64_t, int64_t>& regions, int64_t start, int64_t end) {
+  auto next = regions.lower_bound(start);
+  if (next != regions.end() && next->first < end) return true;
+  if (next != regions.begin() && std::prev(next)->second > start) return true;
+  regions[start] = end;
+  return false;
 }
 
 // A member that would overwrite the very archive being read would destroy
@@ -107,12 +104,16 @@ void ExtractMembers(std::ifstream& in, int64_t fileLength, int16_t count, const 
   if (tableEnd > fileLength) throw DecodeFailure{};
   std::vector<unsigned char> table(static_cast<size_t>(tableEnd - int64_t(sizeof(ArchiveHeader))));
   ReadExactly(in, sizeof(ArchiveHeader), reinterpret_cast<char*>(table.data()), std::streamsize(table.size()));
+  std::map<int64_t, int64_t> regions;
   for (int16_t i = 0; i < count; ++i) {
     ArchiveEntry entry = ParseEntry(table.data() + sizeof(ArchiveEntry) * size_t(i));
     if (entry.Length <= 0 || entry.Position < 1) throw DecodeFailure{};
-    if (int64_t(entry.Position) - 1 + entry.Length > fileLength) throw DecodeFailure{};
+    int64_t start = int64_t(entry.Position) - 1, end = start + entry.Length;
+    if (end > fileLength) throw DecodeFailure{};
     std::string name = EntryName(entry);
-    if (!IsSafeMemberName(name) || IsArchiveItself(folder + name, archivePath)) throw DecodeFailure{};
+    if (!IsSafeMemberName(name) || !IsUnpackedKind(name) || IsArchiveItself(folder + name, archivePath))
+      throw DecodeFailure{};
+    if (OverlapsEarlierMember(regions, start, end)) throw DecodeFailure{};
     WriteMember(in, entry, folder + name);
   }
 }
@@ -130,12 +131,12 @@ void ExtractChecked(const std::string& archivePath, const std::string& folder, i
     ReadExactly(in, 0, reinterpret_cast<char*>(headerBytes), sizeof(headerBytes));
   ArchiveHeader header = ParseHeader(headerBytes);
   if (fileLength < int64_t(sizeof(headerBytes)) || fileLength != header.TotalLength) {
-    MessageBox(std::string("This is not a valid file format.") + char(13) + "The file will not be extracted.",
+    ShowMessage(std::string("This is not a valid file format.") + char(13) + "The file will not be extracted.",
                "Invalid File Format", MessageIcon::Critical);
     return;
   }
   if (key != header.Key) {
-    MessageBox("The file's key does not match the key provided by the program.", "Invalid Key...",
+    ShowMessage("The file's key does not match the key provided by the program.", "Invalid Key...",
                MessageIcon::Critical);
     return;
   }
@@ -151,11 +152,12 @@ void ExtractBRF(std::string archivePath, std::string targetFolder, int32_t key) 
   try {
     ExtractChecked(WithForwardSlashes(archivePath), targetFolder, key);
   } catch (...) {
-    MessageBox(kDecodeText, "Error", MessageIcon::Critical);
+    ShowMessage(kDecodeText, "Error", MessageIcon::Critical);
   }
 }
 
 void DeleteExtractedFiles(int16_t mode) {
+  // Together the two modes cover every kind IsUnpackedKind lets through.
   static const std::vector<std::string> kAfterLoading = {"*.bmp", "*.wav", "*.ico", "*.png"};
   static const std::vector<std::string> kAtExit = {"*.mp3"};
   const std::vector<std::string>* patterns = mode == 1 ? &kAfterLoading : mode == 2 ? &kAtExit : nullptr;
@@ -172,4 +174,9 @@ void DeleteExtractedFiles(int16_t mode) {
       ProcessWindowEvents();
     }
   }
+}
+
+void DeleteAllExtractedFiles() {
+  for (const std::string& path : ExtractedFiles) DeleteFile(path);
+  ExtractedFiles.clear();
 }

@@ -53,9 +53,12 @@ void PutName(std::string& file, size_t record, const std::string& name) {
 
 std::string HighScorePath() { return AppFolder + "hiscore.dat"; }
 
-bool ReadHighScoreFile(const std::string& path) {
+// Set when "hiscore.dat" is a file that start-up could not read: the reason.
+std::string unreadableFile;
+
+bool ReadHighScoreFile(const std::string& path, std::string& why) {
   std::string bytes;
-  if (!ReadFileContents(path, bytes)) return false;
+  if (!ReadFileContents(path, bytes, &why)) return false;
   ParseHighScoreBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   return true;
 }
@@ -113,19 +116,32 @@ void FillDefaultHighScores() {
 
 void LoadHighScores() {
   std::string path = HighScorePath();
-  if (!FileExists(path)) {
+  unreadableFile.clear();
+  if (!EntryExists(path)) {
     FillDefaultHighScores();
     SaveHighScores();
+    // A first start that could not write goes on with the defaults.
+    if (!EntryExists(path)) return;
   }
-  if (!ReadHighScoreFile(path) && FileExists(path)) {
-    WriteConsole("Could not read hiscore.dat: playing with the default high scores", 1);
-    FillDefaultHighScores();
-  }
+  std::string why;
+  if (ReadHighScoreFile(path, why)) return;
+  FillDefaultHighScores();
+  // A real file that could not be read may still hold the player's scores:
+  // it is left alone. A link, folder or FIFO holds none; the save at exit
+  // puts a file in its place (or says why it cannot).
+  if (FileExists(path)) unreadableFile = why;
+  TryWriteConsole("Could not read hiscore.dat (" + why + "): playing with the default high scores", 1);
 }
 
-void SaveHighScores() {
-  if (!ReplaceFileContents(HighScorePath(), HighScoreFileBytes()))
-    WriteConsole("Could not write hiscore.dat: the high scores of this run stay in memory only", 1);
+bool SaveHighScores(std::string* failure) {
+  std::string why;
+  if (!unreadableFile.empty())
+    why = "the file could not be read at start-up (" + unreadableFile + "), so it is left as it was";
+  else if (ReplaceFileContents(HighScorePath(), HighScoreFileBytes(), &why))
+    return true;
+  TryWriteConsole("Could not write hiscore.dat (" + why + "): the high scores of this run stay in memory only", 1);
+  if (failure) *failure = HighScorePath() + ": " + why;
+  return false;
 }
 
 void InsertHighScore(int32_t newScore) {

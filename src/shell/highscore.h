@@ -27,8 +27,14 @@ constexpr size_t kHighScoreRecordSize = 128;
 constexpr size_t kHighScoreRecordCount = 48;
 constexpr size_t kHighScoreFileSize = kHighScoreRecordSize * kHighScoreRecordCount;
 
+// Reads the tables; a missing file is written with the defaults first. A
+// file that cannot be read (or a link, folder or FIFO in its place) gives
+// the defaults and a log line.
 void LoadHighScores();
-void SaveHighScores();
+// Writes the tables in the one safe way (the old file stays whole on any
+// failure). False, with the file's path and the reason in failure, when the
+// scores did not reach the disk; the failure is logged too.
+bool SaveHighScores(std::string* failure = nullptr);
 void InsertHighScore(int32_t newScore);
 void EnterHighScoreName();
 void FillDefaultHighScores();

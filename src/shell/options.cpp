@@ -143,7 +143,9 @@ bool ParseOptions(int argc, char** argv, LaunchOptions& options, std::string& er
     } else if (arg == "--keys") {
       if (!value(i, arg, options.KeysFile)) return false;
       std::string script;
-      if (!ReadFileContents(options.KeysFile, script)) return error = "cannot read key script '" + options.KeysFile + "'", false;
+      std::string why;
+      if (!ReadChosenFile(options.KeysFile, script, &why))
+        return error = "cannot read key script '" + options.KeysFile + "': " + why, false;
       if (!ParseKeyScript(script, options.Keys, error)) return error = options.KeysFile + ": " + error, false;
     } else if (arg == "--record") {
       if (!value(i, arg, options.RecordFile)) return false;

@@ -15,6 +15,7 @@
 #include "input/keyboard.h"
 #include "log/log.h"
 #include "platform/events.h"
+#include "platform/process.h"
 #include "platform/random.h"
 #include "platform/system.h"
 #include "shell/archive.h"
@@ -96,6 +97,37 @@ void ShowLogo() {
   FadeIn(1, inRed, inGreen, inBlue);
 }
 
+// One game per folder, and only a folder the game can write to: otherwise
+// one message and nothing done to the folder at all (no unpacking, no log,
+// no save).
+bool ClaimProgramFolder(int& exitCode) {
+  std::string folder = ProgramFolder(), why;
+  exitCode = 1;
+  if (LockProgramFolder(folder) == FolderLock::InUse) {
+    MessageBox("Skyrattler DX is already running in the folder " + folder +
+                   "\r\nOnly one game at a time can use a folder. Close the other game first, or start this one "
+                   "with --data-dir and another folder.",
+               "Skyrattler DX", MessageIcon::Critical);
+    return false;
+  }
+  if (!FolderWritable(folder, &why)) {
+    MessageBox("The folder " + folder + " cannot be written to (" + why +
+                   ").\r\nSkyrattler DX unpacks its pictures and keeps its high scores and its log there. "
+                   "Make the folder writable, or start the game with --data-dir and a folder of your own.",
+               "Skyrattler DX", MessageIcon::Critical);
+    return false;
+  }
+  exitCode = 0;
+  return true;
+}
+
+// The fatal paths release the framework and take away what this run
+// unpacked; the log with its error block stays.
+void ReleaseAfterError() {
+  ShutdownFramework();
+  DeleteAllExtractedFiles();
+}
+
 bool SetUpLaunch(int argc, char** argv, int& exitCode) {
   std::string error, info;
   if (!ParseOptions(argc, argv, Options, error, info)) {
@@ -114,6 +146,9 @@ bool SetUpLaunch(int argc, char** argv, int& exitCode) {
     exitCode = 2;
     return false;
   }
+  ConfigureSystem(Options.DataDir, Options.VirtualClockStep, Options.Headless);
+  CatchQuitSignals();
+  if (!ClaimProgramFolder(exitCode)) return false;
   if (!Options.RecordFile.empty()) {
     recording.open(Options.RecordFile, std::ios::trunc);
     if (!recording) {
@@ -123,11 +158,10 @@ bool SetUpLaunch(int argc, char** argv, int& exitCode) {
     }
     recording << "# Skyrattler DX key recording: replay with --keys FILE and the same --seed and --virtual-clock\n";
   }
-  ConfigureSystem(Options.DataDir, Options.VirtualClockStep, Options.Headless);
   if (Options.HasSeed) SetRandomSeed(Options.Seed);
   SetDisplayOptions({Options.Headless, Options.Windowed, Options.Scale, Options.IntegerScale});
   SetSilentAudio(Options.Headless);
-  SetFrameworkShutdown(ShutdownFramework);
+  SetFrameworkShutdown(ReleaseAfterError);
   SetWindowCloseHandler(OnWindowClose);
   SetFramePresentedHook(OnFramePresented);
   return true;
@@ -213,12 +247,20 @@ void RunMainLoop() {
   } while (!QuitRequested);
 }
 
-void ShutDown() {
-  SaveHighScores();
+bool ShutDown() {
+  std::string failure;
+  bool saved = SaveHighScores(&failure);
   ShowCursor(true);
   DeleteExtractedFiles(2);
-  if (FileExists(AppFolder + "debug.txt")) DeleteFile(AppFolder + "debug.txt");
+  // A failed save keeps the log: it is the only trace of what went wrong.
+  if (saved && EntryExists(AppFolder + "debug.txt")) DeleteFile(AppFolder + "debug.txt");
   ShutdownFramework();
+  if (!saved)
+    ShowMessage("The high scores could not be saved: " + failure +
+                    ".\r\nThe scores of this run are lost; the high-score file keeps those of the last good save. "
+                    "The log " + AppFolder + "debug.txt has the details.",
+                "Skyrattler DX", MessageIcon::Critical);
+  return saved;
 }
 
 int RunProgram(int argc, char** argv) {
@@ -232,6 +274,5 @@ int RunProgram(int argc, char** argv) {
     if (!dump) std::fprintf(stderr, "skyrattler: could not write state dump '%s'\n", Options.DumpState.c_str());
   }
   if (recording.is_open()) recording.close();
-  ShutDown();
-  return 0;
+  return ShutDown() ? 0 : 1;
 }

@@ -14,7 +14,9 @@ void StartUp();
 // The seven game fonts, made once in their order.
 void CreateGameFonts();
 void RunMainLoop();
-void ShutDown();
+// Saves the high scores and tidies up; false when the scores could not be
+// saved (the player has been told, and the log is kept).
+bool ShutDown();
 // One pass of the main loop (exposed for tests).
 void RunMainLoopPass();
 void RunCurrentScreen();

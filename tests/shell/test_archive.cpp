@@ -141,7 +141,7 @@ TEST_F(ArchiveTest, FailureMidwayKeepsEarlierMembersAndStops) {
 }
 
 TEST_F(ArchiveTest, NamesLosePaddingAndAFullFieldIsAllName) {
-  std::string full(64, 'n');
+  std::string full = std::string(60, 'n') + ".bmp";
   std::string padded = std::string("hit.wav   ") + std::string(10, '\0') + "junk";
   EXPECT_EQ(Extract(BuildArchive({{padded, "x"}, {full, "y"}, {"spaced.bmp" + std::string(54, ' '), "z"}})), "");
   EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"hit.wav", full, "spaced.bmp"}));
@@ -171,17 +171,67 @@ TEST_F(ArchiveTest, TargetFolderWithoutSeparatorAndBackslashPaths) {
 
 TEST_F(ArchiveTest, CleanUpDeletesOnlyWhatThisRunExtracted) {
   for (const char* own : {"mine.bmp", "mine.wav", "mine.png", "mine.ico", "mine.mp3"}) WriteFile(folder + own, "own");
+  WriteFile(folder + "notes.txt", "own");
   Extract(BuildArchive({{"ship.BMP", "1"}, {"boom.wav", "2"}, {"console.png", "3"}, {"logo.mp3", "4"},
-                        {"notes.txt", "5"}}));
+                        {"app.Ico", "5"}}));
   DeleteExtractedFiles(3);
   DeleteExtractedFiles(0);
-  EXPECT_EQ(FolderNames(folder).size(), 10u);
+  EXPECT_EQ(FolderNames(folder).size(), 11u);
   DeleteExtractedFiles(1);
   EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"logo.mp3", "mine.bmp", "mine.ico", "mine.mp3",
                                                            "mine.png", "mine.wav", "notes.txt"}));
   DeleteExtractedFiles(2);
   EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"mine.bmp", "mine.ico", "mine.mp3", "mine.png",
                                                            "mine.wav", "notes.txt"}));
+}
+
+// Only the kinds the loaders read and the clean-up deletes are written; a
+// member of any other kind ends the unpacking with the decode message, the
+// members before it staying as a failure midway leaves them.
+TEST_F(ArchiveTest, MembersOfOtherKindsAreRefused) {
+  for (const char* name : {"hiscore.dat", "sound.qpk", "evil.srm", "debug.txt", "picture.bmp.txt", "bmp",
+                           "noextension", "x.bm"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Extract(BuildArchive({{"first.bmp", "ok"}, {name, "payload"}, {"after.wav", "never"}})), kDecode);
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"first.bmp"});
+    std::filesystem::remove(folder + "first.bmp");
+    ExtractedFiles.clear();
+  }
+  EXPECT_EQ(Extract(BuildArchive({{"A.BMP", "1"}, {"b.Wav", "2"}, {"c.PNG", "3"}, {"d.ico", "4"}, {"e.mP3", "5"},
+                                  {"v1..2.bmp", "6"}, {"..hidden.bmp", "7"}})),
+            "");
+  EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"..hidden.bmp", "A.BMP", "b.Wav", "c.PNG", "d.ico",
+                                                           "e.mP3", "v1..2.bmp"}));
+}
+
+// The packer lays members end to end. Members sharing bytes come only from a
+// crafted archive, such as hundreds of members over one region that would
+// write until the disk is full: the first overlap ends the unpacking.
+TEST_F(ArchiveTest, OverlappingMembersAreRefused) {
+  std::string region(1000, 'r');
+  int32_t start = 10 + 72 * 3 + 1;
+  struct Case {
+    const char* what;
+    int32_t secondLength, secondPosition;
+  } cases[] = {
+      {"the same region", 1000, start},
+      {"starting inside", 10, start + 999},
+      {"ending inside", 2, start - 1},
+      {"covering it", 1002, start - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = BuildArchive({{"pad.bmp", "p"}, {"a.bmp", region}, {"b.bmp", "", c.secondLength, c.secondPosition}});
+    EXPECT_EQ(Extract(bytes), kDecode);
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"a.bmp", "pad.bmp"}));
+    for (const std::string& name : FolderNames(folder)) std::filesystem::remove(folder + name);
+    ExtractedFiles.clear();
+  }
+  // Touching ends are no overlap, also when the table lists the later bytes first.
+  int32_t data = 10 + 72 * 2 + 1;
+  EXPECT_EQ(Extract(BuildArchive({{"b.bmp", "xxxx", 4, data + 4}, {"a.bmp", "yyyy", 4, data}})), "");
+  EXPECT_EQ(ReadFile(folder + "a.bmp"), "xxxx");
+  EXPECT_EQ(ReadFile(folder + "b.bmp"), "yyyy");
 }
 
 TEST_F(ArchiveTest, AMemberNeverOverwritesItsOwnArchive) {
@@ -236,17 +286,19 @@ TEST_F(PackerTest, PackedFilesComeBackUnchanged) {
 TEST_F(PackerTest, RefusesWhatTheGameCouldNotUnpack) {
   std::string in = root + "in/";
   std::filesystem::create_directories(in);
-  WriteFile(in + std::string(63, 'a'), "ok");
+  WriteFile(in + std::string(59, 'a') + ".bmp", "ok");
+  WriteFile(in + "notes.txt", "not a game file");
   WriteFile(in + std::string(64, 'b'), "too long");
   WriteFile(in + "empty.wav", "");
   WriteFile(in + "back\\slash.bmp", "x");
-  EXPECT_EQ(Pack(root + "ok.qpk", {in + std::string(63, 'a')}), 0);
+  EXPECT_EQ(Pack(root + "ok.qpk", {in + std::string(59, 'a') + ".bmp"}), 0);
+  EXPECT_NE(Pack(root + "kind.qpk", {in + "notes.txt"}), 0);
   EXPECT_NE(Pack(root + "long.qpk", {in + std::string(64, 'b')}), 0);
   EXPECT_NE(Pack(root + "empty.qpk", {in + "empty.wav"}), 0);
   EXPECT_NE(Pack(root + "slash.qpk", {in + "back\\slash.bmp"}), 0);
   EXPECT_NE(Pack(root + "missing.qpk", {in + "no-such-file.bmp"}), 0);
   EXPECT_NE(Pack(root + "nothing.qpk", {}), 0);
-  for (const char* refused : {"long.qpk", "empty.qpk", "slash.qpk", "missing.qpk", "nothing.qpk"})
+  for (const char* refused : {"kind.qpk", "long.qpk", "empty.qpk", "slash.qpk", "missing.qpk", "nothing.qpk"})
     EXPECT_FALSE(PathExists(root + refused)) << refused;
 }
 

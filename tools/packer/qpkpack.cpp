@@ -32,7 +32,7 @@ bool Fail(const std::string& message) {
 bool ReadMember(const std::string& path, Member& member) {
   member.Name = std::filesystem::path(path).filename().string();
   if (member.Name.size() > 63) return Fail("name longer than 63 bytes: " + member.Name);
-  if (!IsSafeMemberName(member.Name) || member.Name.back() == ' ')
+  if (!IsSafeMemberName(member.Name) || !IsUnpackedKind(member.Name) || member.Name.back() == ' ')
     return Fail("name the game would not extract: \"" + member.Name + "\"");
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return Fail("not a readable file: " + path);
