@@ -98,6 +98,7 @@ bool FailErrno(std::string* failure, int error) {
   // ELOOP is what an open refusing to follow a link reports.
   if (error == ELOOP) return Fail(failure, "is a link, not a file");
   if (error == ENXIO) return Fail(failure, "is a FIFO or device, not a file");
+  if (error == EISDIR) return Fail(failure, "is a folder, not a file");
   return Fail(failure, std::strerror(error));
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <system_error>
@@ -62,19 +61,17 @@ std::string EntryName(const ArchiveEntry& entry) {
   return name;
 }
 
-void ReadExactly(std::ifstream& in, int64_t offset, char* into, std::streamsize count) {
-  in.seekg(offset);
-  in.read(into, count);
-  if (!in || in.gcount() != count) throw DecodeFailure{};
+// The archive is read whole, through the game's file service: a link, a
+// folder or a FIFO in its place is never followed or waited on.
+const unsigned char* Bytes(const std::string& archive, int64_t offset) {
+  return reinterpret_cast<const unsigned char*>(archive.data()) + offset;
 }
 
 // The member goes in as a new file renamed into place, so nothing standing
 // at its name (a link, a second name of an outside file, a FIFO) can send
 // its bytes anywhere else.
-void WriteMember(std::ifstream& in, const ArchiveEntry& entry, const std::string& path) {
-  std::string bytes(static_cast<size_t>(entry.Length), '\0');
-  ReadExactly(in, int64_t(entry.Position) - 1, bytes.data(), std::streamsize(bytes.size()));
-  if (!WriteScratchFile(path, bytes)) throw DecodeFailure{};
+void WriteMember(const std::string& archive, const ArchiveEntry& entry, const std::string& path) {
+  if (!WriteScratchFile(path, archive.substr(size_t(entry.Position) - 1, size_t(entry.Length)))) throw DecodeFailure{};
   std::string normal = NormalPath(path);
   if (std::find(ExtractedFiles.begin(), ExtractedFiles.end(), normal) == ExtractedFiles.end())
     ExtractedFiles.push_back(normal);
@@ -98,15 +95,14 @@ bool IsArchiveItself(const std::string& path, const std::string& archivePath) {
   return std::filesystem::equivalent(path, archivePath, ec) && !ec;
 }
 
-void ExtractMembers(std::ifstream& in, int64_t fileLength, int16_t count, const std::string& folder,
+void ExtractMembers(const std::string& archive, int16_t count, const std::string& folder,
                     const std::string& archivePath) {
+  int64_t fileLength = int64_t(archive.size());
   int64_t tableEnd = int64_t(sizeof(ArchiveHeader)) + int64_t(sizeof(ArchiveEntry)) * count;
   if (tableEnd > fileLength) throw DecodeFailure{};
-  std::vector<unsigned char> table(static_cast<size_t>(tableEnd - int64_t(sizeof(ArchiveHeader))));
-  ReadExactly(in, sizeof(ArchiveHeader), reinterpret_cast<char*>(table.data()), std::streamsize(table.size()));
   std::map<int64_t, int64_t> regions;
   for (int16_t i = 0; i < count; ++i) {
-    ArchiveEntry entry = ParseEntry(table.data() + sizeof(ArchiveEntry) * size_t(i));
+    ArchiveEntry entry = ParseEntry(Bytes(archive, int64_t(sizeof(ArchiveHeader) + sizeof(ArchiveEntry) * size_t(i))));
     if (entry.Length <= 0 || entry.Position < 1) throw DecodeFailure{};
     int64_t start = int64_t(entry.Position) - 1, end = start + entry.Length;
     if (end > fileLength) throw DecodeFailure{};
@@ -114,34 +110,26 @@ void ExtractMembers(std::ifstream& in, int64_t fileLength, int16_t count, const 
     if (!IsSafeMemberName(name) || !IsUnpackedKind(name) || IsArchiveItself(folder + name, archivePath))
       throw DecodeFailure{};
     if (OverlapsEarlierMember(regions, start, end)) throw DecodeFailure{};
-    WriteMember(in, entry, folder + name);
+    WriteMember(archive, entry, folder + name);
   }
 }
 
 void ExtractChecked(const std::string& archivePath, const std::string& folder, int32_t key) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(archivePath, ec)) throw DecodeFailure{};
-  std::ifstream in(archivePath, std::ios::binary);
-  if (!in) throw DecodeFailure{};
-  in.seekg(0, std::ios::end);
-  int64_t fileLength = in.tellg();
-  if (fileLength < 0) throw DecodeFailure{};
-  unsigned char headerBytes[sizeof(ArchiveHeader)] = {};
-  if (fileLength >= int64_t(sizeof(headerBytes)))
-    ReadExactly(in, 0, reinterpret_cast<char*>(headerBytes), sizeof(headerBytes));
-  ArchiveHeader header = ParseHeader(headerBytes);
-  if (fileLength < int64_t(sizeof(headerBytes)) || fileLength != header.TotalLength) {
+  std::string archive;
+  if (!ReadFileContents(archivePath, archive)) throw DecodeFailure{};
+  if (archive.size() < sizeof(ArchiveHeader) || int64_t(archive.size()) != ParseHeader(Bytes(archive, 0)).TotalLength) {
     ShowMessage(std::string("This is not a valid file format.") + char(13) + "The file will not be extracted.",
-               "Invalid File Format", MessageIcon::Critical);
+                "Invalid File Format", MessageIcon::Critical);
     return;
   }
+  ArchiveHeader header = ParseHeader(Bytes(archive, 0));
   if (key != header.Key) {
     ShowMessage("The file's key does not match the key provided by the program.", "Invalid Key...",
-               MessageIcon::Critical);
+                MessageIcon::Critical);
     return;
   }
   if (header.MemberCount <= 0) throw DecodeFailure{};
-  ExtractMembers(in, fileLength, header.MemberCount, folder, archivePath);
+  ExtractMembers(archive, header.MemberCount, folder, archivePath);
 }
 
 }  // namespace

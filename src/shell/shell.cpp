@@ -101,7 +101,8 @@ void ShowLogo() {
 // one message and nothing done to the folder at all (no unpacking, no log,
 // no save).
 bool ClaimProgramFolder(int& exitCode) {
-  std::string folder = ProgramFolder(), why;
+  std::error_code ec;
+  std::string folder = std::filesystem::absolute(ProgramFolder(), ec).lexically_normal().string(), why;
   exitCode = 1;
   if (LockProgramFolder(folder) == FolderLock::InUse) {
     MessageBox("Skyrattler DX is already running in the folder " + folder +

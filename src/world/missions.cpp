@@ -2,7 +2,6 @@
 // header of the pack the front end's chooser shows.
 #include "world/missions.h"
 
-#include <fstream>
 #include <vector>
 
 #include "log/log.h"
@@ -33,14 +32,13 @@ std::string ReadRecordText(const uint8_t* data, size_t size, size_t offset) {
   return std::string(reinterpret_cast<const char*>(data + offset + 2), count);
 }
 
+// Read by the game's file service: a link or a FIFO put in the pack's place
+// since start-up reads as a pack that cannot be opened.
 std::vector<uint8_t> ReadPackHeader(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return bytes;
-  bytes.resize(kHeaderBytes);
-  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(file.bad() ? 0 : static_cast<size_t>(file.gcount()));
-  return bytes;
+  std::string file;
+  if (!ReadFileContents(path, file)) return {};
+  if (file.size() > kHeaderBytes) file.resize(kHeaderBytes);
+  return std::vector<uint8_t>(file.begin(), file.end());
 }
 
 }  // namespace
