@@ -1,8 +1,10 @@
 // The high-score tables: insertion and its ties, name entry, and the file
 // with its record layout, its bad forms and a folder that cannot be written.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "forces_fixture.h"
 #include "input/keyboard.h"
@@ -262,4 +264,53 @@ TEST_F(HighScoreTest, AFirstStartThatCannotWriteKeepsTheDefaultsInMemory) {
   EXPECT_EQ(HighScores[1][0].Name, "Marlo       ");
   EXPECT_FALSE(PathExists(AppFolder + "hiscore.dat"));
   EXPECT_TRUE(Logged("Could not write hiscore.dat"));
+}
+
+// A link, FIFO or folder in the file's place holds none of the player's
+// scores: the tables start from the defaults with a log line, and the save
+// puts a real file there (never writing through the link) or says it cannot.
+TEST_F(HighScoreTest, SomethingElseInTheFilesPlaceGivesTheDefaultsAndIsReplaced) {
+  struct Case {
+    const char* what;
+    void (*plant)(const std::string& path, const std::string& victim);
+    bool saves;
+  } cases[] = {
+      {"link", [](const std::string& p, const std::string& v) { std::filesystem::create_symlink(v, p); }, true},
+      {"FIFO", [](const std::string& p, const std::string&) { mkfifo(p.c_str(), 0644); }, true},
+      {"folder", [](const std::string& p, const std::string&) { std::filesystem::create_directory(p); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string root = MakeTempFolder(std::string("forces_hiscore_planted_") + c.what);
+    AppFolder = root + "game/";
+    std::filesystem::create_directories(AppFolder);
+    std::string victim = root + "victim";
+    WriteFile(victim, std::string(6144, '\x7f'));
+    c.plant(AppFolder + "hiscore.dat", victim);
+    HighScores[1][0].Score = 1;
+    LoadHighScores();
+    EXPECT_EQ(HighScores[1][0].Score, 750);
+    EXPECT_TRUE(Logged(std::string("Could not read hiscore.dat (is a ") + (c.what == std::string("link") ? "link" : c.what)));
+    std::string why;
+    EXPECT_EQ(SaveHighScores(&why), c.saves) << why;
+    EXPECT_EQ(ReadFile(victim), std::string(6144, '\x7f'));
+    if (c.saves) EXPECT_EQ(ReadFile(AppFolder + "hiscore.dat"), HighScoreFileBytes());
+    else EXPECT_EQ(why, AppFolder + "hiscore.dat: is a folder, not a file");
+  }
+}
+
+// A real file that could not be read may hold the player's scores: the run
+// plays with the defaults, and the save leaves the file alone and says so.
+TEST_F(HighScoreTest, AnUnreadableFileIsNeverOverwritten) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  AppFolder = MakeTempFolder("forces_hiscore_unreadable");
+  WriteFile(AppFolder + "hiscore.dat", "the player's scores");
+  chmod((AppFolder + "hiscore.dat").c_str(), 0);
+  LoadHighScores();
+  EXPECT_EQ(HighScores[1][0].Score, 750);
+  std::string why;
+  EXPECT_FALSE(SaveHighScores(&why));
+  EXPECT_NE(why.find("left as it was"), std::string::npos) << why;
+  chmod((AppFolder + "hiscore.dat").c_str(), 0644);
+  EXPECT_EQ(ReadFile(AppFolder + "hiscore.dat"), "the player's scores");
 }
