@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "log/log.h"
 #include "platform/system.h"
 #include "shell/archive.h"
 
@@ -32,6 +33,8 @@ void Setup() {
   fs::remove_all(root);
   fs::create_directories(target);
   ConfigureSystem(target.string(), 1, true);
+  // Messages go to a log in the target folder, cleared with it after each run.
+  AppFolder = target.string() + "/";
   std::atexit(RemoveRoot);
 }
 
