@@ -77,8 +77,9 @@ void WriteLog(const std::string& text, int16_t lineCount) {
 
 void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) {
   std::string line = title + ": " + MessageLine(text);
-  if (AppFolder.empty()) heldMessages.push_back(line);
-  else TryWriteConsole(line, 1);
+  if (!AppFolder.empty()) TryWriteConsole(line, 1);
+  // The history keeps 61 lines; more held boxes than that would not show.
+  else if (heldMessages.size() < 61) heldMessages.push_back(line);
   MessageBox(text, title, icon);
 }
 

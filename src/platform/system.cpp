@@ -175,10 +175,14 @@ bool FlushFolder(const std::string& folder) {
 // A fresh name beside path that nothing stands at: created exclusively and
 // never through a link, so a planted link, FIFO or file of that name only
 // moves the game on to the next name.
+std::string TemporaryName(const std::string& path, const std::string& pid, const std::string& count) {
+  return path + "." + pid + "-" + count + ".tmp";
+}
+
 int CreateTemporary(const std::string& path, std::string& temporary, std::string* failure) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = path + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    temporary = TemporaryName(path, std::to_string(::getpid()), std::to_string(counter++));
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     if (errno != EEXIST) {
@@ -234,6 +238,13 @@ bool ReadChosenFile(const std::string& path, std::string& bytes, std::string* fa
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* failure) {
   return WriteByRename(path, bytes, true, failure);
+}
+
+void RemoveLeftoverTemporaries(const std::string& path) {
+  std::string folder = FolderOf(path);
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  for (const std::string& leftover : ListFiles(folder + "/", TemporaryName(name, "*", "*")))
+    DeleteFile(folder + "/" + leftover);
 }
 
 bool WriteScratchFile(const std::string& path, const std::string& bytes, std::string* failure) {

@@ -56,6 +56,10 @@ bool ReadChosenFile(const std::string& path, std::string& bytes, std::string* fa
 // file, a link, a FIFO) is replaced, never written through; on any failure
 // the old entry stays as it was and the temporary is removed.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* failure = nullptr);
+// Removes the temporaries that a run cut off in the middle of replacing path
+// (a power cut, a kill) left beside it. Only while this run holds the
+// folder's lock, when no other game can be writing them.
+void RemoveLeftoverTemporaries(const std::string& path);
 // ReplaceFileContents without the flushes, for files the game deletes again
 // within seconds (the unpacked pictures and sounds).
 bool WriteScratchFile(const std::string& path, const std::string& bytes, std::string* failure = nullptr);

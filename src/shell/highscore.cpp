@@ -117,6 +117,7 @@ void FillDefaultHighScores() {
 void LoadHighScores() {
   std::string path = HighScorePath();
   unreadableFile.clear();
+  RemoveLeftoverTemporaries(path);
   if (!EntryExists(path)) {
     FillDefaultHighScores();
     SaveHighScores();

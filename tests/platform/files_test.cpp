@@ -111,6 +111,16 @@ TEST(HostileFiles, APlantedTemporaryNameIsNeverWrittenThrough) {
   EXPECT_EQ(ReadFile(scene.Path), "new");
 }
 
+TEST(HostileFiles, TemporariesLeftByACutOffSaveAreRemovedNothingElse) {
+  Scene scene("files-leftovers", Planted::Regular);
+  for (const char* name : {"f.123-0.tmp", "f.9-17.tmp", "f.tmp", "g.1-0.tmp", "f.notes"})
+    WriteFile(scene.Folder + name, "x");
+  fs::create_symlink(scene.Victim, scene.Folder + "f.5-5.tmp");
+  RemoveLeftoverTemporaries(scene.Path);
+  EXPECT_EQ(FolderNames(scene.Folder), (std::vector<std::string>{"f", "f.5-5.tmp", "f.notes", "f.tmp", "g.1-0.tmp"}));
+  scene.ExpectOutsideUntouched(Planted::SymLink);
+}
+
 TEST(HostileFiles, AFailedReplaceKeepsTheOldFileAndSaysWhy) {
   Scene scene("files-full", Planted::Regular);
   std::string why;
