@@ -51,9 +51,10 @@ std::string OutputFile(const std::string& tag) {
 }
 
 // The game started in the background, its output into files beside folder.
-Launched StartGame(const std::string& folder, const std::vector<std::string>& args, const std::string& tag) {
-  std::vector<std::string> argv = {SKYRATTLER_EXE, "--headless", "--data-dir", folder, "--virtual-clock", "16",
-                                   "--seed", "3"};
+Launched StartGame(const std::string& folder, const std::vector<std::string>& args, const std::string& tag,
+                   bool headless = true) {
+  std::vector<std::string> argv = {SKYRATTLER_EXE, "--data-dir", folder, "--virtual-clock", "16", "--seed", "3"};
+  if (headless) argv.push_back("--headless");
   argv.insert(argv.end(), args.begin(), args.end());
   std::string out = OutputFile(tag) + ".out", err = OutputFile(tag) + ".err";
   Launched run{fork(), std::chrono::steady_clock::now(), err};
@@ -391,4 +392,22 @@ TEST(HostileFolder, AKeyScriptThatIsAFolderOrFifoIsABadOption) {
   }
   fs::remove(fifo);
   desk.ExpectOutsideUntouched("key script");
+}
+
+// With a sound device (the dummy one) the wave files and the tune are read
+// too: a FIFO or a link in their place is neither waited on nor followed.
+TEST(HostileFolder, SoundFilesInTheWayAreNeitherWaitedOnNorFollowed) {
+  Desk desk("hostile-sounds");
+  fs::remove(desk.Folder + "sound.qpk");
+  Plant(desk, "hit.wav", Planted::Fifo);
+  Plant(desk, "drop.wav", Planted::SymLink);
+  Plant(desk, "logo.mp3", Planted::Fifo);
+  Ended run = WaitForGame(StartGame(desk.Folder, {"--frames", "3"}, "sounds", false));
+  ASSERT_NE(run.ExitCode, -1) << "still running after " << run.Seconds << " s";
+  EXPECT_LT(run.Seconds, kLongestRunSeconds);
+  desk.ExpectOutsideUntouched("sound files");
+  std::string log = ReadFile(desk.Folder + "debug.txt");
+  EXPECT_NE(log.find("Unable to load sound: hit.wav"), std::string::npos) << log;
+  EXPECT_NE(log.find("Unable to load sound: drop.wav"), std::string::npos) << log;
+  EXPECT_EQ(ReadFile(desk.Folder + "hiscore.dat"), OldHighScores());
 }
