@@ -33,6 +33,8 @@
 namespace {
 
 size_t nextScriptedKey = 0;
+// Why the folder could not be locked, on a file system without locks.
+std::string lockFailure;
 std::ofstream recording;
 uint8_t recordedKeys[256] = {};
 
@@ -104,7 +106,9 @@ bool ClaimProgramFolder(int& exitCode) {
   std::error_code ec;
   std::string folder = std::filesystem::absolute(ProgramFolder(), ec).lexically_normal().string(), why;
   exitCode = 1;
-  if (LockProgramFolder(folder) == FolderLock::InUse) {
+  FolderLock lock = LockProgramFolder(folder, &why);
+  if (lock == FolderLock::Unavailable) lockFailure = why;
+  if (lock == FolderLock::InUse) {
     MessageBox("Skyrattler DX is already running in the folder " + folder +
                    "\r\nOnly one game at a time can use a folder. Close the other game first, or start this one "
                    "with --data-dir and another folder.",
@@ -181,6 +185,8 @@ void StartUp() {
   ExtractBRF(folder + "sound.qpk", folder, ArchiveKey);
 
   PrepareFramework();
+  if (!lockFailure.empty())
+    WriteConsole("The folder could not be locked (" + lockFailure + "): a second game started here is not stopped", 1);
   Initalize_D3D(1, 640, 480, 1);
   InitDirectSound();
   InitDirectInput();
