@@ -191,7 +191,9 @@ TEST(HostileFolder, NothingOutsideIsTouchedAndNoRunHangsOrLosesTheScores) {
       ASSERT_NE(run.ExitCode, -1) << what << ": still running after " << run.Seconds << " s";
       EXPECT_LT(run.Seconds, kLongestRunSeconds) << what;
       EXPECT_TRUE(run.ExitCode == 0 || run.ExitCode == 1) << what << ": exit " << run.ExitCode;
-      if (run.ExitCode != 0) EXPECT_FALSE(run.Stderr.empty()) << what << ": failed without a word";
+      if (run.ExitCode != 0) {
+        EXPECT_FALSE(run.Stderr.empty()) << what << ": failed without a word";
+      }
       bool log = run.ExitCode != 0;
       desk.ExpectFolderTidy(what, name, log);
       if (std::string(name) == "hiscore.dat") {
@@ -211,8 +213,9 @@ TEST(HostileFolder, NothingOutsideIsTouchedAndNoRunHangsOrLosesTheScores) {
       }
       // The game's own log and temporaries are never in the way of a run.
       if (std::string(name) == "hiscore.dat.tmp" || (std::string(name) == "debug.txt" && kind != Planted::Folder) ||
-          std::string(name) == "pack.srm")
+          std::string(name) == "pack.srm") {
         EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+      }
     }
   }
 }

@@ -294,8 +294,11 @@ TEST_F(HighScoreTest, SomethingElseInTheFilesPlaceGivesTheDefaultsAndIsReplaced)
     std::string why;
     EXPECT_EQ(SaveHighScores(&why), c.saves) << why;
     EXPECT_EQ(ReadFile(victim), std::string(6144, '\x7f'));
-    if (c.saves) EXPECT_EQ(ReadFile(AppFolder + "hiscore.dat"), HighScoreFileBytes());
-    else EXPECT_EQ(why, AppFolder + "hiscore.dat: is a folder, not a file");
+    if (c.saves) {
+      EXPECT_EQ(ReadFile(AppFolder + "hiscore.dat"), HighScoreFileBytes());
+    } else {
+      EXPECT_EQ(why, AppFolder + "hiscore.dat: is a folder, not a file");
+    }
   }
 }
 

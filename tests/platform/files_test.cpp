@@ -141,15 +141,25 @@ TEST(HostileFiles, ReadingTakesOnlyRegularFilesAndNeverWaits) {
     std::string bytes = "stale", why;
     bool read = ReadFileContents(scene.Path, bytes, &why);
     EXPECT_EQ(read, kind == Planted::Regular || kind == Planted::HardLink) << NameOf(kind) << ": " << why;
-    if (!read) EXPECT_FALSE(why.empty()) << NameOf(kind);
-    if (kind == Planted::SymLink) EXPECT_EQ(why, "is a link, not a file");
-    if (kind == Planted::Folder) EXPECT_EQ(why, "is a folder, not a file");
-    if (kind == Planted::Fifo) EXPECT_EQ(why, "is a FIFO, not a file");
+    if (!read) {
+      EXPECT_FALSE(why.empty()) << NameOf(kind);
+    }
+    if (kind == Planted::SymLink) {
+      EXPECT_EQ(why, "is a link, not a file");
+    }
+    if (kind == Planted::Folder) {
+      EXPECT_EQ(why, "is a folder, not a file");
+    }
+    if (kind == Planted::Fifo) {
+      EXPECT_EQ(why, "is a FIFO, not a file");
+    }
     // A file named on the command line may be reached through a link.
     bool chosen = ReadChosenFile(scene.Path, bytes, &why);
     EXPECT_EQ(chosen, kind == Planted::Regular || kind == Planted::HardLink || kind == Planted::SymLink)
         << NameOf(kind);
-    if (kind == Planted::SymLink) EXPECT_EQ(bytes, kVictimBytes);
+    if (kind == Planted::SymLink) {
+      EXPECT_EQ(bytes, kVictimBytes);
+    }
     scene.ExpectOutsideUntouched(kind);
   }
 }
@@ -161,10 +171,18 @@ TEST(HostileFiles, AppendingCreatesOrExtendsOnlyTheGamesOwnFile) {
     bool appended = AppendToFile(scene.Path, "line\r\n", &why);
     scene.ExpectOutsideUntouched(kind);
     EXPECT_EQ(appended, kind == Planted::Nothing || kind == Planted::Regular) << NameOf(kind);
-    if (!appended) EXPECT_FALSE(why.empty()) << NameOf(kind);
-    if (kind == Planted::HardLink) EXPECT_EQ(why, "has a second name elsewhere (a hard link)");
-    if (kind == Planted::Nothing) EXPECT_EQ(ReadFile(scene.Path), "line\r\n");
-    if (kind == Planted::Regular) EXPECT_EQ(ReadFile(scene.Path), "oldline\r\n");
+    if (!appended) {
+      EXPECT_FALSE(why.empty()) << NameOf(kind);
+    }
+    if (kind == Planted::HardLink) {
+      EXPECT_EQ(why, "has a second name elsewhere (a hard link)");
+    }
+    if (kind == Planted::Nothing) {
+      EXPECT_EQ(ReadFile(scene.Path), "line\r\n");
+    }
+    if (kind == Planted::Regular) {
+      EXPECT_EQ(ReadFile(scene.Path), "oldline\r\n");
+    }
   }
 }
 
