@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "core/conventions.h"
 #include "graphics/render_device.h"
 #include "log/log.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -112,9 +114,26 @@ void FitFixedAdvance(TTF_Font* font, int16_t size) {
   TTF_SetFontSizeDPI(font, best, kDpi, kDpi);
 }
 
+// Each font file is read once and every size is opened from that copy: the
+// rasteriser then seeks in memory instead of calling the system thousands
+// of times per face. The copies live for the run, as the fonts do.
+std::map<std::string, std::string> fontFiles;
+
+const std::string* FontFileBytes(const std::string& path) {
+  auto found = fontFiles.find(path);
+  if (found != fontFiles.end()) return &found->second;
+  std::string bytes;
+  if (!ReadFileContents(path, bytes) || bytes.empty()) return nullptr;
+  return &fontFiles.emplace(path, std::move(bytes)).first->second;
+}
+
 TTF_Font* OpenFace(const FaceFile& face, const FaceTraits& traits, int16_t size) {
   if (face.Path.empty()) return nullptr;
-  TTF_Font* font = TTF_OpenFontIndexDPI(face.Path.c_str(), std::max<int>(1, size), face.Index, kDpi, kDpi);
+  const std::string* bytes = FontFileBytes(face.Path);
+  if (!bytes) return nullptr;
+  SDL_RWops* memory = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
+  if (!memory) return nullptr;
+  TTF_Font* font = TTF_OpenFontIndexDPIRW(memory, 1, std::max<int>(1, size), face.Index, kDpi, kDpi);
   if (font && traits.Fixed) FitFixedAdvance(font, size);
   return font;
 }
