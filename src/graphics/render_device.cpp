@@ -1,12 +1,19 @@
 // The render device over SDL: one renderer drawing into a 640 x 480 back
 // buffer, either a software renderer on an offscreen picture (the harness)
-// or an accelerated renderer whose target texture is shown letterboxed in
-// the game window. The drawing code is the same for both.
+// or a renderer whose target texture is shown letterboxed in the game
+// window. The window's renderer is the accelerated one on a real graphics
+// card and SDL's software renderer where OpenGL itself is drawn by the
+// processor. The drawing code is the same for all of them.
 #include "graphics/render_device.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -41,11 +48,14 @@ struct Device {
   SDL_Surface* Presented = nullptr;   // headless: the picture last shown
   bool HasPresented = false;
   bool StartedVideo = false;  // the video system is ours to stop at the end
+  bool SoftwareWindow = false;  // the window is drawn by SDL's software renderer
+  bool RendererAsked = false;   // the OpenGL renderer's name has been asked
   // Presents keep to the display's refresh, by the renderer's vsync or,
   // where that does not wait, by the pacer.
   FramePacer Pacer;
   uint8_t Levels[3][256] = {};
   std::vector<DeviceTexture*> Textures;
+  std::vector<DeviceCall>* Trace = nullptr;
 } device;
 
 // The log block names the display error; the renderer's own reason goes to
@@ -120,6 +130,64 @@ void CreateBackBuffer() {
   SDL_SetRenderTarget(device.Renderer, device.BackBuffer);
 }
 
+// OpenGL drawn by the processor (Mesa's llvmpipe, softpipe or swrast) costs
+// a whole core to show a 640 x 480 picture and 60 MB to load; SDL's own
+// software renderer shows the same picture for a fraction of either.
+bool SoftwareRasteriser(const std::string& renderer) {
+  std::string lower = renderer;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+    if (lower.find(name) != std::string::npos) return true;
+  return false;
+}
+
+// The OpenGL renderer's name, asked once by a child process so that the
+// game itself never loads the OpenGL driver it is not going to use. ""
+// when there is no answer (no OpenGL, or no answer within two seconds).
+// Runs before the game's own video system starts: the child then opens a
+// display connection of its own.
+std::string AskOpenGLRenderer() {
+  int pipeEnds[2];
+  if (SDL_WasInit(SDL_INIT_VIDEO) || pipe(pipeEnds) != 0) return "";
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    std::string name;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+      SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+      using GetString = const unsigned char* (*)(unsigned);
+      auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+      const unsigned char* text = context && getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+      if (text) name = reinterpret_cast<const char*>(text);
+    }
+    ssize_t written = write(pipeEnds[1], name.data(), name.size());
+    _exit(written == ssize_t(name.size()) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  std::string answer;
+  if (child > 0) {
+    Uint64 deadline = SDL_GetTicks64() + 2000;
+    char buffer[256];
+    for (;;) {
+      Uint64 now = SDL_GetTicks64();
+      pollfd wait = {pipeEnds[0], POLLIN, 0};
+      if (now >= deadline || poll(&wait, 1, int(deadline - now)) <= 0) {
+        kill(child, SIGKILL);
+        answer.clear();
+        break;
+      }
+      ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+      if (got <= 0) break;
+      answer.append(buffer, size_t(got));
+    }
+    waitpid(child, nullptr, 0);
+  }
+  close(pipeEnds[0]);
+  return answer;
+}
+
 void ToggleFullscreen();
 
 void OpenWindow(const DisplayOptions& options) {
@@ -144,8 +212,9 @@ void OpenWindow(const DisplayOptions& options) {
   }
   device.Window = SDL_CreateWindow("Skyrattler DX", area.x, area.y, area.w, area.h, flags);
   if (!device.Window) Fail(kErrNotAvailable, "Window not created");
-  device.Renderer = SDL_CreateRenderer(device.Window, -1,
-                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (!device.SoftwareWindow)
+    device.Renderer = SDL_CreateRenderer(
+        device.Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
   if (!device.Renderer)
     device.Renderer = SDL_CreateRenderer(device.Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!device.Renderer) Fail(kErrNotAvailable, "Renderer not created");
@@ -192,6 +261,17 @@ void ApplyRenderState() {
 DisplayModeRec ReadDesktopMode(const DisplayOptions& options) {
   DisplayModeRec mode{640, 480, 0, int32_t(SDL_PIXELFORMAT_ARGB8888)};
   if (options.Headless) return mode;
+  // Chosen once, before the video system starts (the question needs that).
+  if (options.Renderer == RendererChoice::Software)
+    device.SoftwareWindow = true;
+  else if (options.Renderer == RendererChoice::Accelerated)
+    device.SoftwareWindow = false;
+  else if (!device.RendererAsked)
+    device.SoftwareWindow = SoftwareRasteriser(AskOpenGLRenderer());
+  device.RendererAsked = true;
+  // The software renderer's picture goes to the window as it is, not
+  // through an OpenGL texture of SDL's own.
+  if (device.SoftwareWindow) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(kErrNotAvailable, "No video");
     device.StartedVideo = true;
@@ -290,8 +370,11 @@ void RestoreRenderDevice() {
   ApplyRenderState();
 }
 
+void SetDeviceTrace(std::vector<DeviceCall>* trace) { device.Trace = trace; }
+
 void DeviceClear() {
   if (!device.Open) return;
+  if (device.Trace) device.Trace->push_back({});
   SDL_SetRenderDrawColor(device.Renderer, 0, 0, 0, 0);
   SDL_RenderClear(device.Renderer);
 }
@@ -299,6 +382,13 @@ void DeviceClear() {
 void DeviceDrawQuad(void* handle, const DeviceQuad& quad) {
   auto* texture = static_cast<DeviceTexture*>(handle);
   if (!device.Open || !texture || !texture->Handle) return;
+  if (device.Trace) {
+    DeviceCall call;
+    call.What = DeviceCall::Quad;
+    call.Pixels = &texture->Image;
+    call.QuadArgs = quad;
+    device.Trace->push_back(call);
+  }
   Prepare(*texture, quad.Red, quad.Green, quad.Blue, quad.Alpha, quad.LinearFilter);
   SDL_Rect src = {quad.Src.Left, quad.Src.Top, quad.Src.Right - quad.Src.Left, quad.Src.Bottom - quad.Src.Top};
   if (quad.AngleDegrees == 0.0) {
@@ -320,6 +410,15 @@ void DeviceDrawQuad(void* handle, const DeviceQuad& quad) {
 void DeviceDrawCopies(void* handle, const DeviceCopy* copies, int32_t count, PackedColor color, const Rect& clip) {
   auto* texture = static_cast<DeviceTexture*>(handle);
   if (!device.Open || !texture || !texture->Handle || count <= 0) return;
+  if (device.Trace) {
+    DeviceCall call;
+    call.What = DeviceCall::Copies;
+    call.Pixels = &texture->Image;
+    call.CopyArgs.assign(copies, copies + count);
+    call.Area = clip;
+    call.Color = color;
+    device.Trace->push_back(call);
+  }
   Prepare(*texture, uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color), uint8_t(color >> 24), false);
   for (int32_t i = 0; i < count; ++i) {
     const DeviceCopy& copy = copies[i];
@@ -335,6 +434,13 @@ void DeviceDrawCopies(void* handle, const DeviceCopy* copies, int32_t count, Pac
 
 void DeviceFillRect(const Rect& rect, PackedColor color) {
   if (!device.Open) return;
+  if (device.Trace) {
+    DeviceCall call;
+    call.What = DeviceCall::Fill;
+    call.Area = rect;
+    call.Color = color;
+    device.Trace->push_back(call);
+  }
   SetDrawColor(color);
   SDL_Rect area = {rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top};
   SDL_RenderFillRect(device.Renderer, &area);
@@ -342,6 +448,13 @@ void DeviceFillRect(const Rect& rect, PackedColor color) {
 
 void DeviceFillShaded(const Rect& rect, const PackedColor corners[4]) {
   if (!device.Open) return;
+  if (device.Trace) {
+    DeviceCall call;
+    call.What = DeviceCall::Shaded;
+    call.Area = rect;
+    std::copy(corners, corners + 4, call.Corners);
+    device.Trace->push_back(call);
+  }
   float l = float(rect.Left), t = float(rect.Top), r = float(rect.Right), b = float(rect.Bottom);
   SDL_Vertex vertices[4] = {{{l, t}, VertexColor(corners[0]), {0, 0}},
                             {{r, t}, VertexColor(corners[1]), {0, 0}},

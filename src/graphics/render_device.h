@@ -71,6 +71,20 @@ bool DeviceSavePresented(const std::string& path);
 // The back buffer as it stands, for tests and screenshots.
 bool DeviceReadBackBuffer(ImagePixels& picture);
 
+// Benchmark aid: while a trace is set, every drawing call of the device is
+// appended to it in call order, with the pixels of the texture it draws, so
+// that a plain replay can draw the very same frame.
+struct DeviceCall {
+  enum Kind { Clear, Quad, Copies, Fill, Shaded } What = Clear;
+  const ImagePixels* Pixels = nullptr;  // Quad, Copies: the texture's pixels
+  DeviceQuad QuadArgs = {};
+  std::vector<DeviceCopy> CopyArgs;
+  Rect Area = {0, 0, 0, 0};  // Fill, Shaded; Copies: the clip
+  PackedColor Color = 0;     // Fill, Copies
+  PackedColor Corners[4] = {0, 0, 0, 0};
+};
+void SetDeviceTrace(std::vector<DeviceCall>* trace);
+
 struct DeviceCaps {
   bool Hardware = false;
   std::string Name;
