@@ -125,7 +125,7 @@ bool SetUpLaunch(int argc, char** argv, int& exitCode) {
   }
   ConfigureSystem(Options.DataDir, Options.VirtualClockStep, Options.Headless);
   if (Options.HasSeed) SetRandomSeed(Options.Seed);
-  SetDisplayOptions({Options.Headless, Options.Windowed, Options.Scale, Options.IntegerScale});
+  SetDisplayOptions({Options.Headless, Options.Windowed, Options.Scale, Options.IntegerScale, Options.Renderer});
   SetSilentAudio(Options.Headless);
   SetFrameworkShutdown(ShutdownFramework);
   SetWindowCloseHandler(OnWindowClose);
