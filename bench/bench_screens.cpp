@@ -35,7 +35,7 @@
 #include "shell/frontend.h"
 #include "shell/modern.h"
 #include "shell/shell.h"
-#include "shell/state.h"
+#include "core/state.h"
 #include "support.h"
 #include "world/bombs.h"
 #include "world/chopper.h"
@@ -238,7 +238,7 @@ struct Step {
   double Angle = 0;
   std::vector<SDL_Rect> Rects;
   SDL_Color FillColor = {0, 0, 0, 0};
-  SDL_Vertex Vertices[4];
+  SDL_Vertex Vertices[4] = {};
 };
 
 SDL_Color Colour(PackedColor c) { return {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)}; }
@@ -349,9 +349,19 @@ struct Bare {
         step.What = Step::Fills;
         step.FillColor = Colour(call.Color);
         step.Blend = (call.Color >> 24) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        for (; i < trace.size() && trace[i].What == DeviceCall::Fill && trace[i].Color == call.Color; ++i)
-          step.Rects.push_back({trace[i].Area.Left, trace[i].Area.Top, trace[i].Area.Right - trace[i].Area.Left,
-                                trace[i].Area.Bottom - trace[i].Area.Top});
+        for (; i < trace.size() && trace[i].What == DeviceCall::Fill && trace[i].Color == call.Color; ++i) {
+          // Opaque fills cut at 64-byte column boundaries, where the
+          // renderer's streaming stores do not stall.
+          const Rect& r = trace[i].Area;
+          int l = (r.Left + 15) & ~15, rt = r.Right & ~15, h = r.Bottom - r.Top;
+          if (step.Blend == SDL_BLENDMODE_NONE && r.Left >= 0 && rt - l >= 16) {
+            if (l > r.Left) step.Rects.push_back({r.Left, r.Top, l - r.Left, h});
+            step.Rects.push_back({l, r.Top, rt - l, h});
+            if (r.Right > rt) step.Rects.push_back({rt, r.Top, r.Right - rt, h});
+          } else {
+            step.Rects.push_back({r.Left, r.Top, r.Right - r.Left, h});
+          }
+        }
         Steps.push_back(step);
       } else if (call.What == DeviceCall::Quad) {
         const DeviceQuad& q = call.QuadArgs;

@@ -26,14 +26,38 @@ namespace {
 
 constexpr int32_t kErrNotAvailable = static_cast<int32_t>(0x8876086A);
 
+struct DeviceTexture;
+
+// A picture as one tint shows it, made the first time it is drawn so: a
+// plain copy of it then costs what an untinted picture costs, instead of a
+// multiplication per pixel every frame.
+struct TintedCopy {
+  uint32_t Tint = 0;  // red, green, blue
+  DeviceTexture* Texture = nullptr;
+};
+constexpr size_t kTintsKept = 4;
+
 struct DeviceTexture {
   SDL_Texture* Handle = nullptr;
   ImagePixels Image;  // kept so a reset can upload it again
   bool Opaque = false;
+  // Every pixel fully opaque or fully clear (a keyed picture): tinting it
+  // beforehand gives exactly what tinting it while drawing gives.
+  bool Keyed = false;
   SDL_BlendMode Blend = SDL_BLENDMODE_INVALID;
   uint32_t Modulation = 0xFFFFFFFF;
   SDL_ScaleMode Scale = SDL_ScaleModeNearest;
+  std::vector<TintedCopy> Tinted;
 };
+
+// An opaque top-to-bottom gradient, made once as a picture of its rows: one
+// copy a frame instead of a fill per row.
+struct GradientPicture {
+  Rect Area;
+  PackedColor Top, Bottom;
+  DeviceTexture* Texture;
+};
+constexpr size_t kGradientsKept = 8;
 
 struct Device {
   bool Open = false;
@@ -55,6 +79,13 @@ struct Device {
   FramePacer Pacer;
   uint8_t Levels[3][256] = {};
   std::vector<DeviceTexture*> Textures;
+  std::vector<GradientPicture> Gradients;
+  // The clear waits for the frame's first drawing, which often covers the
+  // whole picture (the sky) and makes it needless.
+  bool ClearPending = false;
+  // Fills of one colour in a row go to the renderer together.
+  std::vector<SDL_Rect> PendingFills;
+  PackedColor PendingColor = 0;
   std::vector<DeviceCall>* Trace = nullptr;
 } device;
 
@@ -110,6 +141,28 @@ void SetDrawColor(PackedColor color) {
 
 SDL_Color VertexColor(PackedColor color) {
   return {uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color), uint8_t(color >> 24)};
+}
+
+void FlushFills() {
+  if (device.PendingFills.empty()) return;
+  SetDrawColor(device.PendingColor);
+  SDL_RenderFillRects(device.Renderer, device.PendingFills.data(), int(device.PendingFills.size()));
+  device.PendingFills.clear();
+}
+
+// Everything drawn before the next call has reached the renderer; the
+// clear is skipped when that call covers the whole back buffer opaquely.
+void Settle(bool coversPicture = false) {
+  FlushFills();
+  if (!device.ClearPending) return;
+  device.ClearPending = false;
+  if (coversPicture) return;
+  SDL_SetRenderDrawColor(device.Renderer, 0, 0, 0, 0);
+  SDL_RenderClear(device.Renderer);
+}
+
+bool Covers(const Rect& rect) {
+  return rect.Left <= 0 && rect.Top <= 0 && rect.Right >= device.Width && rect.Bottom >= device.Height;
 }
 
 void OpenHeadless() {
@@ -298,12 +351,30 @@ void OpenRenderDevice(const DisplayOptions& options, int32_t width, int32_t heig
   device.Open = true;
 }
 
+void ForgetMadePictures() {
+  for (DeviceTexture* texture : device.Textures) {
+    for (TintedCopy& tinted : texture->Tinted) {
+      if (tinted.Texture->Handle) SDL_DestroyTexture(tinted.Texture->Handle);
+      delete tinted.Texture;
+    }
+    texture->Tinted.clear();
+  }
+  for (GradientPicture& gradient : device.Gradients) {
+    if (gradient.Texture->Handle) SDL_DestroyTexture(gradient.Texture->Handle);
+    delete gradient.Texture;
+  }
+  device.Gradients.clear();
+}
+
 void CloseRenderDevice() {
+  ForgetMadePictures();
   for (DeviceTexture* texture : device.Textures) {
     if (texture->Handle) SDL_DestroyTexture(texture->Handle);
     delete texture;
   }
   device.Textures.clear();
+  device.PendingFills.clear();
+  device.ClearPending = false;
   if (device.BackBuffer) SDL_DestroyTexture(device.BackBuffer);
   if (device.Renderer) SDL_DestroyRenderer(device.Renderer);
   if (device.Window) SDL_DestroyWindow(device.Window);
@@ -334,6 +405,10 @@ void* CreateDeviceTexture(const ImagePixels& image) {
   auto* texture = new DeviceTexture;
   texture->Image = image;
   texture->Opaque = std::all_of(image.Pixels.begin(), image.Pixels.end(), [](uint32_t p) { return (p >> 24) == 255; });
+  texture->Keyed = std::all_of(image.Pixels.begin(), image.Pixels.end(), [](uint32_t p) {
+    uint32_t alpha = p >> 24;
+    return alpha == 0 || alpha == 255;
+  });
   try {
     Upload(*texture);
   } catch (...) {
@@ -349,12 +424,19 @@ void DestroyDeviceTexture(void* handle) {
   auto found = std::find(device.Textures.begin(), device.Textures.end(), texture);
   if (found == device.Textures.end()) return;
   device.Textures.erase(found);
+  for (TintedCopy& tinted : texture->Tinted) {
+    if (tinted.Texture->Handle) SDL_DestroyTexture(tinted.Texture->Handle);
+    delete tinted.Texture;
+  }
   if (texture->Handle) SDL_DestroyTexture(texture->Handle);
   delete texture;
 }
 
 void RestoreRenderDevice() {
   if (!device.Open) return;
+  device.PendingFills.clear();
+  device.ClearPending = false;
+  ForgetMadePictures();  // made again when next drawn
   if (!device.Headless) {
     SDL_SetRenderTarget(device.Renderer, nullptr);
     if (device.BackBuffer) SDL_DestroyTexture(device.BackBuffer);
@@ -375,9 +457,48 @@ void SetDeviceTrace(std::vector<DeviceCall>* trace) { device.Trace = trace; }
 void DeviceClear() {
   if (!device.Open) return;
   if (device.Trace) device.Trace->push_back({});
-  SDL_SetRenderDrawColor(device.Renderer, 0, 0, 0, 0);
-  SDL_RenderClear(device.Renderer);
+  FlushFills();
+  device.ClearPending = true;
 }
+
+namespace {
+
+DeviceTexture* TintedVersion(DeviceTexture& texture, uint8_t r, uint8_t g, uint8_t b) {
+  uint32_t tint = uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+  for (TintedCopy& tinted : texture.Tinted)
+    if (tinted.Tint == tint) return tinted.Texture;
+  if (texture.Tinted.size() >= kTintsKept) return nullptr;  // a tint that keeps changing
+  auto* made = new DeviceTexture;
+  made->Image = texture.Image;
+  // The renderer's own modulation: each level times the tint's, over 255.
+  for (uint32_t& pixel : made->Image.Pixels)
+    pixel = (pixel & 0xFF000000) | (((pixel >> 16) & 0xFF) * r / 255) << 16 | (((pixel >> 8) & 0xFF) * g / 255) << 8 |
+            ((pixel & 0xFF) * b / 255);
+  made->Opaque = texture.Opaque;
+  made->Keyed = true;
+  Upload(*made);
+  texture.Tinted.push_back({tint, made});
+  return made;
+}
+
+void DrawQuad(DeviceTexture& texture, const DeviceQuad& quad, uint8_t r, uint8_t g, uint8_t b) {
+  Prepare(texture, r, g, b, quad.Alpha, quad.LinearFilter);
+  SDL_Rect src = {quad.Src.Left, quad.Src.Top, quad.Src.Right - quad.Src.Left, quad.Src.Bottom - quad.Src.Top};
+  if (quad.AngleDegrees == 0.0) {
+    SDL_Rect whole = {int(quad.DestX), int(quad.DestY), int(quad.DestW), int(quad.DestH)};
+    if (whole.x == quad.DestX && whole.y == quad.DestY && whole.w == quad.DestW && whole.h == quad.DestH) {
+      Settle(texture.Opaque && quad.Alpha == 255 && Covers({whole.x, whole.y, whole.x + whole.w, whole.y + whole.h}));
+      SDL_RenderCopy(device.Renderer, texture.Handle, &src, &whole);
+      return;
+    }
+  }
+  Settle();
+  SDL_FRect dest = {quad.DestX, quad.DestY, quad.DestW, quad.DestH};
+  SDL_FPoint centre = {quad.CentreX, quad.CentreY};
+  SDL_RenderCopyExF(device.Renderer, texture.Handle, &src, &dest, quad.AngleDegrees, &centre, SDL_FLIP_NONE);
+}
+
+}  // namespace
 
 void DeviceDrawQuad(void* handle, const DeviceQuad& quad) {
   auto* texture = static_cast<DeviceTexture*>(handle);
@@ -389,22 +510,17 @@ void DeviceDrawQuad(void* handle, const DeviceQuad& quad) {
     call.QuadArgs = quad;
     device.Trace->push_back(call);
   }
-  Prepare(*texture, quad.Red, quad.Green, quad.Blue, quad.Alpha, quad.LinearFilter);
-  SDL_Rect src = {quad.Src.Left, quad.Src.Top, quad.Src.Right - quad.Src.Left, quad.Src.Bottom - quad.Src.Top};
-  if (quad.AngleDegrees == 0.0) {
-    // Wholly past an edge: the renderer would clip it all away anyway.
-    if (quad.DestX >= device.Width || quad.DestY >= device.Height || quad.DestX + quad.DestW <= 0 ||
-        quad.DestY + quad.DestH <= 0)
-      return;
-    SDL_Rect whole = {int(quad.DestX), int(quad.DestY), int(quad.DestW), int(quad.DestH)};
-    if (whole.x == quad.DestX && whole.y == quad.DestY && whole.w == quad.DestW && whole.h == quad.DestH) {
-      SDL_RenderCopy(device.Renderer, texture->Handle, &src, &whole);
+  // Wholly past an edge: the renderer would clip it all away anyway.
+  if (quad.AngleDegrees == 0.0 && (quad.DestX >= device.Width || quad.DestY >= device.Height ||
+                                   quad.DestX + quad.DestW <= 0 || quad.DestY + quad.DestH <= 0))
+    return;
+  bool tinted = (quad.Red & quad.Green & quad.Blue) != 255;
+  if (tinted && texture->Keyed && !quad.LinearFilter)
+    if (DeviceTexture* version = TintedVersion(*texture, quad.Red, quad.Green, quad.Blue)) {
+      DrawQuad(*version, quad, 255, 255, 255);
       return;
     }
-  }
-  SDL_FRect dest = {quad.DestX, quad.DestY, quad.DestW, quad.DestH};
-  SDL_FPoint centre = {quad.CentreX, quad.CentreY};
-  SDL_RenderCopyExF(device.Renderer, texture->Handle, &src, &dest, quad.AngleDegrees, &centre, SDL_FLIP_NONE);
+  DrawQuad(*texture, quad, quad.Red, quad.Green, quad.Blue);
 }
 
 void DeviceDrawCopies(void* handle, const DeviceCopy* copies, int32_t count, PackedColor color, const Rect& clip) {
@@ -419,6 +535,7 @@ void DeviceDrawCopies(void* handle, const DeviceCopy* copies, int32_t count, Pac
     call.Color = color;
     device.Trace->push_back(call);
   }
+  Settle();
   Prepare(*texture, uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color), uint8_t(color >> 24), false);
   for (int32_t i = 0; i < count; ++i) {
     const DeviceCopy& copy = copies[i];
@@ -432,6 +549,10 @@ void DeviceDrawCopies(void* handle, const DeviceCopy* copies, int32_t count, Pac
   }
 }
 
+// An opaque fill is cut where its rows meet 64-byte boundaries: the
+// software renderer streams whole aligned runs past the cache, and a run
+// that shares a cache line with plainly written pixels stalls it, three
+// times slower than the same fill cut like this.
 void DeviceFillRect(const Rect& rect, PackedColor color) {
   if (!device.Open) return;
   if (device.Trace) {
@@ -441,9 +562,49 @@ void DeviceFillRect(const Rect& rect, PackedColor color) {
     call.Color = color;
     device.Trace->push_back(call);
   }
-  SetDrawColor(color);
-  SDL_Rect area = {rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top};
-  SDL_RenderFillRect(device.Renderer, &area);
+  if (device.ClearPending) Settle((color >> 24) == 255 && Covers(rect));
+  if (!device.PendingFills.empty() && color != device.PendingColor) FlushFills();
+  device.PendingColor = color;
+  int32_t alignedLeft = (rect.Left + 15) & ~15, alignedRight = rect.Right & ~15;
+  bool cut = (color >> 24) == 255 && rect.Left >= 0 && alignedRight - alignedLeft >= 16 &&
+             (alignedLeft != rect.Left || alignedRight != rect.Right);
+  int32_t height = rect.Bottom - rect.Top;
+  if (!cut) {
+    device.PendingFills.push_back({rect.Left, rect.Top, rect.Right - rect.Left, height});
+    return;
+  }
+  if (alignedLeft > rect.Left) device.PendingFills.push_back({rect.Left, rect.Top, alignedLeft - rect.Left, height});
+  device.PendingFills.push_back({alignedLeft, rect.Top, alignedRight - alignedLeft, height});
+  if (rect.Right > alignedRight) device.PendingFills.push_back({alignedRight, rect.Top, rect.Right - alignedRight, height});
+}
+
+bool DeviceDrawGradient(const Rect& rect, PackedColor top, PackedColor bottom) {
+  if (!device.Open || (top >> 24) != 255 || (bottom >> 24) != 255 || rect.Left < 0 || rect.Top < 0) return false;
+  int32_t width = std::min<int32_t>(rect.Right, device.Width) - rect.Left;
+  int32_t height = std::min<int32_t>(rect.Bottom, device.Height) - rect.Top;
+  if (width <= 0 || height <= 0) return true;
+  GradientPicture* found = nullptr;
+  for (GradientPicture& gradient : device.Gradients)
+    if (gradient.Top == top && gradient.Bottom == bottom && gradient.Area.Left == rect.Left &&
+        gradient.Area.Top == rect.Top && gradient.Area.Right == rect.Right && gradient.Area.Bottom == rect.Bottom)
+      found = &gradient;
+  if (!found) {
+    if (device.Gradients.size() >= kGradientsKept) return false;
+    auto* made = new DeviceTexture;
+    made->Image.Width = width;
+    made->Image.Height = height;
+    made->Image.Pixels.resize(size_t(width) * height);
+    for (int32_t y = 0; y < height; ++y)
+      std::fill_n(&made->Image.Pixels[size_t(y) * width], width, GradientRowColor(rect, top, bottom, rect.Top + y));
+    made->Opaque = made->Keyed = true;
+    Upload(*made);
+    device.Gradients.push_back({rect, top, bottom, made});
+    found = &device.Gradients.back();
+  }
+  DeviceQuad quad = {{0, 0, width, height}, float(rect.Left), float(rect.Top), float(width), float(height), 0, 0, 0.0,
+                     255, 255, 255, 255, false};
+  DeviceDrawQuad(found->Texture, quad);
+  return true;
 }
 
 void DeviceFillShaded(const Rect& rect, const PackedColor corners[4]) {
@@ -455,6 +616,7 @@ void DeviceFillShaded(const Rect& rect, const PackedColor corners[4]) {
     std::copy(corners, corners + 4, call.Corners);
     device.Trace->push_back(call);
   }
+  Settle();
   float l = float(rect.Left), t = float(rect.Top), r = float(rect.Right), b = float(rect.Bottom);
   SDL_Vertex vertices[4] = {{{l, t}, VertexColor(corners[0]), {0, 0}},
                             {{r, t}, VertexColor(corners[1]), {0, 0}},
@@ -470,6 +632,7 @@ void DevicePresent(const uint8_t redLevels[256], const uint8_t greenLevels[256],
   std::memcpy(device.Levels[0], redLevels, 256);
   std::memcpy(device.Levels[1], greenLevels, 256);
   std::memcpy(device.Levels[2], blueLevels, 256);
+  Settle();
   if (device.Headless) {
     // The ramp is applied only when a picture is saved; showing is a copy.
     SDL_RenderFlush(device.Renderer);
@@ -499,6 +662,7 @@ bool DeviceReadBackBuffer(ImagePixels& picture) {
   picture.Width = device.Width;
   picture.Height = device.Height;
   picture.Pixels.assign(size_t(device.Width) * device.Height, 0);
+  Settle();
   SDL_RenderFlush(device.Renderer);
   return SDL_RenderReadPixels(device.Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture.Pixels.data(),
                               device.Width * 4) == 0;

@@ -61,6 +61,11 @@ struct DeviceCopy {
 };
 void DeviceDrawCopies(void* texture, const DeviceCopy* copies, int32_t count, PackedColor color, const Rect& clip);
 void DeviceFillRect(const Rect& rect, PackedColor color);
+// An opaque gradient from the top row's colour to the bottom row's, each row
+// the colour GradientRowColor gives it; false when the device cannot draw
+// it as one picture (see-through, or too many different ones), and the
+// caller fills the rows instead.
+bool DeviceDrawGradient(const Rect& rect, PackedColor top, PackedColor bottom);
 // Four corner colours: top-left, top-right, bottom-left, bottom-right.
 void DeviceFillShaded(const Rect& rect, const PackedColor corners[4]);
 
