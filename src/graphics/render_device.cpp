@@ -69,6 +69,7 @@ struct Device {
   SDL_Renderer* Renderer = nullptr;
   SDL_Surface* Offscreen = nullptr;   // headless back buffer
   SDL_Texture* BackBuffer = nullptr;  // window back buffer (render target)
+  SDL_Texture* Darkened = nullptr;    // window: the picture under the ramp, before scaling
   SDL_Surface* Presented = nullptr;   // headless: the picture last shown
   bool HasPresented = false;
   bool StartedVideo = false;  // the video system is ours to stop at the end
@@ -376,6 +377,8 @@ void CloseRenderDevice() {
   device.PendingFills.clear();
   device.ClearPending = false;
   if (device.BackBuffer) SDL_DestroyTexture(device.BackBuffer);
+  if (device.Darkened) SDL_DestroyTexture(device.Darkened);
+  device.Darkened = nullptr;
   if (device.Renderer) SDL_DestroyRenderer(device.Renderer);
   if (device.Window) SDL_DestroyWindow(device.Window);
   if (device.Offscreen) SDL_FreeSurface(device.Offscreen);
@@ -440,7 +443,8 @@ void RestoreRenderDevice() {
   if (!device.Headless) {
     SDL_SetRenderTarget(device.Renderer, nullptr);
     if (device.BackBuffer) SDL_DestroyTexture(device.BackBuffer);
-    device.BackBuffer = nullptr;
+    if (device.Darkened) SDL_DestroyTexture(device.Darkened);
+    device.BackBuffer = device.Darkened = nullptr;
     CreateBackBuffer();
   }
   // After a device reset the old textures may be gone with it: make them anew.
@@ -627,6 +631,52 @@ void DeviceFillShaded(const Rect& rect, const PackedColor corners[4]) {
   SDL_RenderGeometry(device.Renderer, nullptr, vertices, 4, indices, 6);
 }
 
+namespace {
+
+// The picture goes to the window darkened by the ramp's top level. Scaled
+// up, the darkening is done first at the picture's own size (a per-pixel
+// multiplication of 640 x 480 instead of the whole screen), and only the
+// bars beside the picture are blacked, not the whole window.
+void ShowInWindow(uint8_t red, uint8_t green, uint8_t blue) {
+  SDL_SetRenderTarget(device.Renderer, nullptr);
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(device.Renderer, &outW, &outH);
+  Rect fit = FitPicture(outW, outH, device.Width, device.Height, device.IntegerScale);
+  SDL_Rect dest = {fit.Left, fit.Top, fit.Right - fit.Left, fit.Bottom - fit.Top};
+  SDL_Texture* shown = device.BackBuffer;
+  bool scaled = dest.w != device.Width || dest.h != device.Height;
+  if ((red & green & blue) != 255 && scaled) {
+    if (!device.Darkened) {
+      device.Darkened = SDL_CreateTexture(device.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          device.Width, device.Height);
+      if (device.Darkened) {
+        SDL_SetTextureBlendMode(device.Darkened, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(device.Darkened, SDL_ScaleModeNearest);
+      }
+    }
+    if (device.Darkened && SDL_SetRenderTarget(device.Renderer, device.Darkened) == 0) {
+      SDL_SetTextureColorMod(device.BackBuffer, red, green, blue);
+      SDL_RenderCopy(device.Renderer, device.BackBuffer, nullptr, nullptr);
+      SDL_SetRenderTarget(device.Renderer, nullptr);
+      shown = device.Darkened;
+      red = green = blue = 255;
+    }
+  }
+  SDL_SetTextureColorMod(device.BackBuffer, red, green, blue);
+  SDL_Rect bars[4];
+  int count = 0;
+  if (dest.y > 0) bars[count++] = {0, 0, outW, dest.y};
+  if (dest.y + dest.h < outH) bars[count++] = {0, dest.y + dest.h, outW, outH - dest.y - dest.h};
+  if (dest.x > 0) bars[count++] = {0, dest.y, dest.x, dest.h};
+  if (dest.x + dest.w < outW) bars[count++] = {dest.x + dest.w, dest.y, outW - dest.x - dest.w, dest.h};
+  SDL_SetRenderDrawBlendMode(device.Renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(device.Renderer, 0, 0, 0, 255);
+  if (count > 0) SDL_RenderFillRects(device.Renderer, bars, count);
+  SDL_RenderCopy(device.Renderer, shown, nullptr, &dest);
+}
+
+}  // namespace
+
 void DevicePresent(const uint8_t redLevels[256], const uint8_t greenLevels[256], const uint8_t blueLevels[256]) {
   if (!device.Open) return;
   std::memcpy(device.Levels[0], redLevels, 256);
@@ -640,15 +690,7 @@ void DevicePresent(const uint8_t redLevels[256], const uint8_t greenLevels[256],
     device.HasPresented = true;
     return;
   }
-  SDL_SetRenderTarget(device.Renderer, nullptr);
-  SDL_SetRenderDrawColor(device.Renderer, 0, 0, 0, 255);
-  SDL_RenderClear(device.Renderer);
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(device.Renderer, &outW, &outH);
-  Rect fit = FitPicture(outW, outH, device.Width, device.Height, device.IntegerScale);
-  SDL_Rect dest = {fit.Left, fit.Top, fit.Right - fit.Left, fit.Bottom - fit.Top};
-  SDL_SetTextureColorMod(device.BackBuffer, redLevels[255], greenLevels[255], blueLevels[255]);
-  SDL_RenderCopy(device.Renderer, device.BackBuffer, nullptr, &dest);
+  ShowInWindow(redLevels[255], greenLevels[255], blueLevels[255]);
   WaitForRefresh();
   uint64_t issued = SDL_GetPerformanceCounter();
   SDL_RenderPresent(device.Renderer);
