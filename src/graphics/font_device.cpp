@@ -173,9 +173,12 @@ void AddGlyph(GlyphAtlas& atlas, TTF_Font* font, uint32_t code, int32_t& penX, i
   if (maxx <= minx) return;
   SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, code, SDL_Color{255, 255, 255, 255});
   if (!surface) return;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(surface);
-  if (!argb) return;
+  SDL_Surface* argb = surface;
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    if (!argb) return;
+  }
   SDL_Rect inked = InkedArea(argb);
   if (inked.w == 0) {
     SDL_FreeSurface(argb);
@@ -231,8 +234,28 @@ int StyleFor(const FaceFile& face, const FaceTraits& traits, bool bold, bool ita
 
 }  // namespace
 
+namespace {
+
+// Atlases already rasterised, by the face name, size and style asked for:
+// the console's font and the game's Verdana 8 are the same glyphs, and a
+// reset makes the console's font again.
+std::map<std::string, GlyphAtlas> madeAtlases;
+
+std::string AtlasKey(const std::string& name, int16_t size, bool bold, bool italic, bool underline,
+                     bool strikethrough) {
+  std::string key = name;
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key + "/" + NumberText(size) + "/" + (bold ? "b" : "") + (italic ? "i" : "") + (underline ? "u" : "") +
+         (strikethrough ? "s" : "");
+}
+
+}  // namespace
+
 void* CreateGlyphAtlas(const std::string& name, int16_t size, bool bold, bool italic, bool underline,
                        bool strikethrough) {
+  std::string key = AtlasKey(name, size, bold, italic, underline, strikethrough);
+  auto made = madeAtlases.find(key);
+  if (made != madeAtlases.end()) return new GlyphAtlas(made->second);
   auto* atlas = new GlyphAtlas;
   if (!TTF_WasInit() && TTF_Init() != 0) {
     WriteLog("No font rasteriser: " + std::string(TTF_GetError()), 1);
@@ -254,6 +277,7 @@ void* CreateGlyphAtlas(const std::string& name, int16_t size, bool bold, bool it
   atlas->File = face.Path;
   Rasterise(*atlas, font);
   TTF_CloseFont(font);
+  madeAtlases.emplace(key, *atlas);
   return atlas;
 }
 

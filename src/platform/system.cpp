@@ -88,10 +88,14 @@ bool DeleteFile(const std::string& path) {
   return std::filesystem::remove(path, ec);
 }
 
+// Read in blocks, not a character at a time: start-up reads the archives,
+// every picture and the font files through here.
 bool ReadFileContents(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  bytes.clear();
+  char block[65536];
+  while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, size_t(in.gcount()));
   return !in.bad();
 }
 
