@@ -109,6 +109,13 @@ void Put(const Snapshot& s) {
   ClassicLiveSoldiers = s.ClassicLive;
 }
 
+// The level's name is drawn at random; a fixed one keeps the pictures of
+// two runs comparable.
+void FixLevelName() {
+  LevelAdjectiveIndex = 1;
+  LevelNounIndex = 2;
+}
+
 void ClearForces() {
   for (SoldierRec& s : Soldiers) s = SoldierRec{};
   for (TankRec& t : Tanks) t = TankRec{};
@@ -129,6 +136,7 @@ void SetUpMainMenu() {
 void SetUpBusyPlay() {
   ClearForces();
   SetUpBusyFlight();
+  FixLevelName();
   UpdateCamera();
   int left = ScrollX;
   for (int i = 0; i < 24; ++i)
@@ -159,6 +167,7 @@ void SetUpBusyPlay() {
 void SetUpWorstFrame() {
   ClearForces();
   SetUpBusyFlight();
+  FixLevelName();
   UpdateCamera();
   int left = ScrollX;
   for (int i = 0; i < 256; ++i)

@@ -184,17 +184,6 @@ void CreateBackBuffer() {
   SDL_SetRenderTarget(device.Renderer, device.BackBuffer);
 }
 
-// OpenGL drawn by the processor (Mesa's llvmpipe, softpipe or swrast) costs
-// a whole core to show a 640 x 480 picture and 60 MB to load; SDL's own
-// software renderer shows the same picture for a fraction of either.
-bool SoftwareRasteriser(const std::string& renderer) {
-  std::string lower = renderer;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* name : {"llvmpipe", "softpipe", "swrast"})
-    if (lower.find(name) != std::string::npos) return true;
-  return false;
-}
-
 // The OpenGL renderer's name, asked once by a child process so that the
 // game itself never loads the OpenGL driver it is not going to use. ""
 // when there is no answer (no OpenGL, or no answer within two seconds).
@@ -311,6 +300,17 @@ void ApplyRenderState() {
 }
 
 }  // namespace
+
+// OpenGL drawn by the processor costs a whole core to show a 640 x 480
+// picture and 60 MB to load; SDL's own software renderer shows the same
+// picture for a fraction of either.
+bool SoftwareRasteriser(const std::string& renderer) {
+  std::string lower = renderer;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    if (lower.find(name) != std::string::npos) return true;
+  return false;
+}
 
 DisplayModeRec ReadDesktopMode(const DisplayOptions& options) {
   DisplayModeRec mode{640, 480, 0, int32_t(SDL_PIXELFORMAT_ARGB8888)};

@@ -22,6 +22,11 @@ bool DecodeImage(const std::string& bytes, ImagePixels& image, std::string& erro
 // Writes a picture as an RGB PNG, each channel's level passed through its table.
 bool SavePicturePng(const ImagePixels& picture, const uint8_t levels[3][256], const std::string& path);
 
+// True for the name of an OpenGL renderer that is drawn by the processor
+// (Mesa's llvmpipe, softpipe or swrast); the window then uses SDL's
+// software renderer instead.
+bool SoftwareRasteriser(const std::string& rendererName);
+
 // The desktop's current mode (the offscreen picture's own under the harness).
 DisplayModeRec ReadDesktopMode(const DisplayOptions& options);
 
