@@ -29,6 +29,7 @@
 #include "forces/tanks.h"
 #include "graphics/display.h"
 #include "graphics/gamma.h"
+#include "graphics/quadmath.h"
 #include "graphics/render_device.h"
 #include "graphics/textures.h"
 #include "shell/classicflow.h"
@@ -323,6 +324,23 @@ struct Bare {
     return end;
   }
 
+  // An opaque gradient asked for as such: its rows baked into one texture.
+  void PlanGradientPicture(const Rect& area, PackedColor top, PackedColor bottom) {
+    int w = std::min(area.Right, 640) - area.Left, h = std::min(area.Bottom, 480) - area.Top;
+    if (w <= 0 || h <= 0) return;
+    std::vector<uint32_t> pixels(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+      std::fill_n(&pixels[size_t(y) * w], w, GradientRowColor(area, top, bottom, area.Top + y));
+    Step step;
+    step.What = Step::Copy;
+    step.Texture = Upload(pixels, w, h);
+    Gradients.push_back(step.Texture);
+    step.Blend = SDL_BLENDMODE_NONE;
+    step.Src = {0, 0, w, h};
+    step.Dest = {area.Left, area.Top, w, h};
+    Steps.push_back(step);
+  }
+
   void Plan(const std::vector<DeviceCall>& trace) {
     Steps.clear();
     for (size_t i = 0; i < trace.size();) {
@@ -341,12 +359,16 @@ struct Bare {
             ++end;
           covered = trace[end].Area.Bottom >= 480;
         }
+        if (next && next->What == DeviceCall::Gradient && CoversScreen(next->Area)) covered = true;
         if (next && next->What == DeviceCall::Quad && Opaque(*next->Pixels) && next->QuadArgs.Alpha == 255 &&
             next->QuadArgs.AngleDegrees == 0 && next->QuadArgs.DestX <= 0 && next->QuadArgs.DestY <= 0 &&
             next->QuadArgs.DestX + next->QuadArgs.DestW >= 640 && next->QuadArgs.DestY + next->QuadArgs.DestH >= 480 &&
             (next->QuadArgs.Red & next->QuadArgs.Green & next->QuadArgs.Blue) == 255)
           covered = true;
         if (!covered) Steps.push_back(Step{});
+        ++i;
+      } else if (call.What == DeviceCall::Gradient) {
+        PlanGradientPicture(call.Area, call.Corners[0], call.Corners[1]);
         ++i;
       } else if (call.What == DeviceCall::Fill) {
         size_t after = PlanGradient(trace, i);

@@ -21,6 +21,7 @@
 #include "core/state.h"
 #include "graphics/display.h"
 #include "graphics/fonts.h"
+#include "graphics/gamma.h"
 #include "graphics/render_device.h"
 #include "graphics/textures.h"
 #include "log/log.h"
@@ -122,6 +123,9 @@ int main(int argc, char** argv) {
   LoadGraphics();
   CreateGameFonts();
   RemoveGameArt(folder);
+  // The ramp the logo's fade leaves behind, a shade below full brightness,
+  // as every frame of the game is shown.
+  SetGammaRamp(1, 1, 1);
   DeviceCaps caps = DeviceCapabilities();
   std::printf("window path: %s, renderer %s\n", options.Windowed ? "windowed" : "full screen", caps.Name.c_str());
   Screen = ScreenFrontEnd;

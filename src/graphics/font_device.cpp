@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "core/conventions.h"
@@ -33,7 +34,7 @@ struct GlyphAtlas {
   std::string File;
   int32_t LineHeight = 0;
   Glyph Glyphs[256];
-  ImagePixels Image;
+  std::shared_ptr<const ImagePixels> Image;  // shared by every atlas of the same font
   void* Texture = nullptr;
 };
 
@@ -114,17 +115,21 @@ void FitFixedAdvance(TTF_Font* font, int16_t size) {
   TTF_SetFontSizeDPI(font, best, kDpi, kDpi);
 }
 
-// Each font file is read once and every size is opened from that copy: the
+// A font file is read once and each size is opened from that copy: the
 // rasteriser then seeks in memory instead of calling the system thousands
-// of times per face. The copies live for the run, as the fonts do.
-std::map<std::string, std::string> fontFiles;
+// of times per face. The game asks for its faces file by file, so only the
+// last file read is kept; the fonts themselves keep no file open.
+struct FontFile {
+  std::string Path;
+  std::string Bytes;
+} lastFontFile;
 
 const std::string* FontFileBytes(const std::string& path) {
-  auto found = fontFiles.find(path);
-  if (found != fontFiles.end()) return &found->second;
-  std::string bytes;
-  if (!ReadFileContents(path, bytes) || bytes.empty()) return nullptr;
-  return &fontFiles.emplace(path, std::move(bytes)).first->second;
+  if (lastFontFile.Path != path || lastFontFile.Bytes.empty()) {
+    lastFontFile.Path = path;
+    if (!ReadFileContents(path, lastFontFile.Bytes)) lastFontFile.Bytes.clear();
+  }
+  return lastFontFile.Bytes.empty() ? nullptr : &lastFontFile.Bytes;
 }
 
 TTF_Font* OpenFace(const FaceFile& face, const FaceTraits& traits, int16_t size) {
@@ -206,19 +211,21 @@ void Rasterise(GlyphAtlas& atlas, TTF_Font* font) {
   int32_t penX = 0, penY = 0, rowHeight = 0;
   for (uint32_t code = 0; code < 256; ++code)
     if (Renderable(code)) AddGlyph(atlas, font, code, penX, penY, rowHeight, pending);
-  atlas.Image.Width = kAtlasWidth;
-  atlas.Image.Height = std::max(1, penY + rowHeight);
-  atlas.Image.Pixels.assign(size_t(atlas.Image.Width) * atlas.Image.Height, 0x00FFFFFF);
+  auto image = std::make_shared<ImagePixels>();
+  image->Width = kAtlasWidth;
+  image->Height = std::max(1, penY + rowHeight);
+  image->Pixels.assign(size_t(image->Width) * image->Height, 0x00FFFFFF);
   for (const PendingGlyph& glyph : pending) {
     const Rect& at = atlas.Glyphs[glyph.Code].Src;
     for (int y = 0; y < glyph.Inked.h; ++y) {
       const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(glyph.Surface->pixels) +
                                                               (glyph.Inked.y + y) * glyph.Surface->pitch) + glyph.Inked.x;
       for (int x = 0; x < glyph.Inked.w; ++x)
-        atlas.Image.Pixels[size_t(at.Top + y) * kAtlasWidth + at.Left + x] = (row[x] & 0xFF000000) | 0x00FFFFFF;
+        image->Pixels[size_t(at.Top + y) * kAtlasWidth + at.Left + x] = (row[x] & 0xFF000000) | 0x00FFFFFF;
     }
     SDL_FreeSurface(glyph.Surface);
   }
+  atlas.Image = std::move(image);
 }
 
 int StyleFor(const FaceFile& face, const FaceTraits& traits, bool bold, bool italic, bool underline, bool strikethrough) {
@@ -294,8 +301,8 @@ void ForgetAtlasTexture(void* handle) {
 
 void DrawGlyphs(void* handle, const std::string& text, int32_t x, int32_t y, PackedColor color, const Rect& clip) {
   auto* atlas = static_cast<GlyphAtlas*>(handle);
-  if (!atlas || atlas->Image.Pixels.empty() || clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
-  if (!atlas->Texture) atlas->Texture = CreateDeviceTexture(atlas->Image);
+  if (!atlas || !atlas->Image || clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
+  if (!atlas->Texture) atlas->Texture = CreateDeviceTexture(*atlas->Image);
   DeviceCopy copies[256];
   int32_t count = 0;
   int32_t penX = x, lineTop = y;

@@ -481,6 +481,8 @@ DeviceTexture* TintedVersion(DeviceTexture& texture, uint8_t r, uint8_t g, uint8
   made->Opaque = texture.Opaque;
   made->Keyed = true;
   Upload(*made);
+  // A reset forgets it and it is made again from the picture it tints.
+  made->Image.Pixels = {};
   texture.Tinted.push_back({tint, made});
   return made;
 }
@@ -602,12 +604,21 @@ bool DeviceDrawGradient(const Rect& rect, PackedColor top, PackedColor bottom) {
       std::fill_n(&made->Image.Pixels[size_t(y) * width], width, GradientRowColor(rect, top, bottom, rect.Top + y));
     made->Opaque = made->Keyed = true;
     Upload(*made);
+    made->Image.Pixels = {};  // made again from the colours after a reset
     device.Gradients.push_back({rect, top, bottom, made});
     found = &device.Gradients.back();
   }
+  if (device.Trace) {
+    DeviceCall call;
+    call.What = DeviceCall::Gradient;
+    call.Area = rect;
+    call.Corners[0] = top;
+    call.Corners[1] = bottom;
+    device.Trace->push_back(call);
+  }
   DeviceQuad quad = {{0, 0, width, height}, float(rect.Left), float(rect.Top), float(width), float(height), 0, 0, 0.0,
                      255, 255, 255, 255, false};
-  DeviceDrawQuad(found->Texture, quad);
+  DrawQuad(*found->Texture, quad, 255, 255, 255);
   return true;
 }
 

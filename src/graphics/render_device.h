@@ -85,13 +85,13 @@ bool DeviceReadBackBuffer(ImagePixels& picture);
 // appended to it in call order, with the pixels of the texture it draws, so
 // that a plain replay can draw the very same frame.
 struct DeviceCall {
-  enum Kind { Clear, Quad, Copies, Fill, Shaded } What = Clear;
+  enum Kind { Clear, Quad, Copies, Fill, Shaded, Gradient } What = Clear;
   const ImagePixels* Pixels = nullptr;  // Quad, Copies: the texture's pixels
   DeviceQuad QuadArgs = {};
   std::vector<DeviceCopy> CopyArgs;
   Rect Area = {0, 0, 0, 0};  // Fill, Shaded; Copies: the clip
   PackedColor Color = 0;     // Fill, Copies
-  PackedColor Corners[4] = {0, 0, 0, 0};
+  PackedColor Corners[4] = {0, 0, 0, 0};  // Shaded; Gradient: top and bottom colour
 };
 void SetDeviceTrace(std::vector<DeviceCall>* trace);
 
