@@ -299,6 +299,18 @@ struct Bare {
 
   static bool CoversScreen(const Rect& r) { return r.Left <= 0 && r.Top <= 0 && r.Right >= 640 && r.Bottom >= 480; }
 
+  // A baked opaque picture, copied as it is.
+  void CopyOpaque(const std::vector<uint32_t>& pixels, int w, int h, int left, int top) {
+    Step step;
+    step.What = Step::Copy;
+    step.Texture = Upload(pixels, w, h);
+    Gradients.push_back(step.Texture);
+    step.Blend = SDL_BLENDMODE_NONE;
+    step.Src = {0, 0, w, h};
+    step.Dest = {left, top, w, h};
+    Steps.push_back(step);
+  }
+
   // Opaque fills of one width stacked row on row: a gradient, baked.
   size_t PlanGradient(const std::vector<DeviceCall>& trace, size_t i) {
     size_t end = i;
@@ -313,14 +325,7 @@ struct Bare {
     for (size_t k = i; k < end; ++k)
       for (int y = trace[k].Area.Top; y < trace[k].Area.Bottom; ++y)
         std::fill_n(&pixels[size_t(y - first.Top) * w], w, trace[k].Color);
-    Step step;
-    step.What = Step::Copy;
-    step.Texture = Upload(pixels, w, h);
-    Gradients.push_back(step.Texture);
-    step.Blend = SDL_BLENDMODE_NONE;
-    step.Src = {0, 0, w, h};
-    step.Dest = {first.Left, first.Top, w, h};
-    Steps.push_back(step);
+    CopyOpaque(pixels, w, h, first.Left, first.Top);
     return end;
   }
 
@@ -331,14 +336,7 @@ struct Bare {
     std::vector<uint32_t> pixels(size_t(w) * h);
     for (int y = 0; y < h; ++y)
       std::fill_n(&pixels[size_t(y) * w], w, GradientRowColor(area, top, bottom, area.Top + y));
-    Step step;
-    step.What = Step::Copy;
-    step.Texture = Upload(pixels, w, h);
-    Gradients.push_back(step.Texture);
-    step.Blend = SDL_BLENDMODE_NONE;
-    step.Src = {0, 0, w, h};
-    step.Dest = {area.Left, area.Top, w, h};
-    Steps.push_back(step);
+    CopyOpaque(pixels, w, h, area.Left, area.Top);
   }
 
   void Plan(const std::vector<DeviceCall>& trace) {

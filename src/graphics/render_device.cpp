@@ -352,28 +352,31 @@ void OpenRenderDevice(const DisplayOptions& options, int32_t width, int32_t heig
   device.Open = true;
 }
 
+namespace {
+
+// A texture and the tinted versions made of it.
+void Free(DeviceTexture* texture) {
+  for (TintedCopy& tinted : texture->Tinted) Free(tinted.Texture);
+  if (texture->Handle) SDL_DestroyTexture(texture->Handle);
+  delete texture;
+}
+
 void ForgetMadePictures() {
   for (DeviceTexture* texture : device.Textures) {
-    for (TintedCopy& tinted : texture->Tinted) {
-      if (tinted.Texture->Handle) SDL_DestroyTexture(tinted.Texture->Handle);
-      delete tinted.Texture;
-    }
+    for (TintedCopy& tinted : texture->Tinted) Free(tinted.Texture);
     texture->Tinted.clear();
   }
-  for (GradientPicture& gradient : device.Gradients) {
-    if (gradient.Texture->Handle) SDL_DestroyTexture(gradient.Texture->Handle);
-    delete gradient.Texture;
-  }
+  for (GradientPicture& gradient : device.Gradients) Free(gradient.Texture);
   device.Gradients.clear();
 }
 
+}  // namespace
+
 void CloseRenderDevice() {
-  ForgetMadePictures();
-  for (DeviceTexture* texture : device.Textures) {
-    if (texture->Handle) SDL_DestroyTexture(texture->Handle);
-    delete texture;
-  }
+  for (DeviceTexture* texture : device.Textures) Free(texture);
   device.Textures.clear();
+  for (GradientPicture& gradient : device.Gradients) Free(gradient.Texture);
+  device.Gradients.clear();
   device.PendingFills.clear();
   device.ClearPending = false;
   if (device.BackBuffer) SDL_DestroyTexture(device.BackBuffer);
@@ -427,12 +430,7 @@ void DestroyDeviceTexture(void* handle) {
   auto found = std::find(device.Textures.begin(), device.Textures.end(), texture);
   if (found == device.Textures.end()) return;
   device.Textures.erase(found);
-  for (TintedCopy& tinted : texture->Tinted) {
-    if (tinted.Texture->Handle) SDL_DestroyTexture(tinted.Texture->Handle);
-    delete tinted.Texture;
-  }
-  if (texture->Handle) SDL_DestroyTexture(texture->Handle);
-  delete texture;
+  Free(texture);
 }
 
 void RestoreRenderDevice() {

@@ -89,6 +89,11 @@ TEST_F(DrawingPathTest, GradientsAndTheClearUnderThem) {
     EXPECT_EQ(Rgb(pixels[100 * 640]), rowColour({0, 100, 690, 600}, 100));
     EXPECT_EQ(Rgb(pixels[479 * 640 + 639]), rowColour({0, 100, 690, 600}, 479));
   }
+  // After a reset the gradient's picture is made again.
+  RestoreDevice();
+  PrepareFrame();
+  DrawGradientRect(0, 0, 640, 480, 0.1f, 0.5f, 0.9f, 1, 0.8f, 0.2f, 0.3f);
+  EXPECT_EQ(Rgb(BackBufferPixel(7, 300)), rowColour({0, 0, 640, 480}, 300));
   // A see-through gradient blends over what is there, row by row.
   PrepareFrame();
   DrawGradientRect(0, 0, 640, 480, 1, 1, 1, 1);
