@@ -36,12 +36,17 @@ struct PresentParamsRec {
 };
 inline PresentParamsRec PresentParams;
 
+// Which renderer draws the window: the automatic choice is SDL's software
+// renderer where OpenGL is drawn by the processor, the accelerated one else.
+enum class RendererChoice { Automatic, Software, Accelerated };
+
 // How the 640 x 480 picture reaches the player; fixed before Initalize_D3D.
 struct DisplayOptions {
   bool Headless = false;      // offscreen picture, no window
   bool Windowed = false;      // a window instead of the desktop's full screen
   int Scale = 0;              // window size as a multiple of 640 x 480 (0: once), kept on the desktop
   bool IntegerScale = false;  // scale the picture only by whole multiples
+  RendererChoice Renderer = RendererChoice::Automatic;
 };
 void SetDisplayOptions(const DisplayOptions& options);
 

@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "core/conventions.h"
 #include "graphics/render_device.h"
 #include "log/log.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -31,7 +34,7 @@ struct GlyphAtlas {
   std::string File;
   int32_t LineHeight = 0;
   Glyph Glyphs[256];
-  ImagePixels Image;
+  std::shared_ptr<const ImagePixels> Image;  // shared by every atlas of the same font
   void* Texture = nullptr;
 };
 
@@ -112,9 +115,30 @@ void FitFixedAdvance(TTF_Font* font, int16_t size) {
   TTF_SetFontSizeDPI(font, best, kDpi, kDpi);
 }
 
+// A font file is read once and each size is opened from that copy: the
+// rasteriser then seeks in memory instead of calling the system thousands
+// of times per face. The game asks for its faces file by file, so only the
+// last file read is kept; the fonts themselves keep no file open.
+struct FontFile {
+  std::string Path;
+  std::string Bytes;
+} lastFontFile;
+
+const std::string* FontFileBytes(const std::string& path) {
+  if (lastFontFile.Path != path || lastFontFile.Bytes.empty()) {
+    lastFontFile.Path = path;
+    if (!ReadFileContents(path, lastFontFile.Bytes)) lastFontFile.Bytes.clear();
+  }
+  return lastFontFile.Bytes.empty() ? nullptr : &lastFontFile.Bytes;
+}
+
 TTF_Font* OpenFace(const FaceFile& face, const FaceTraits& traits, int16_t size) {
   if (face.Path.empty()) return nullptr;
-  TTF_Font* font = TTF_OpenFontIndexDPI(face.Path.c_str(), std::max<int>(1, size), face.Index, kDpi, kDpi);
+  const std::string* bytes = FontFileBytes(face.Path);
+  if (!bytes) return nullptr;
+  SDL_RWops* memory = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
+  if (!memory) return nullptr;
+  TTF_Font* font = TTF_OpenFontIndexDPIRW(memory, 1, std::max<int>(1, size), face.Index, kDpi, kDpi);
   if (font && traits.Fixed) FitFixedAdvance(font, size);
   return font;
 }
@@ -154,9 +178,12 @@ void AddGlyph(GlyphAtlas& atlas, TTF_Font* font, uint32_t code, int32_t& penX, i
   if (maxx <= minx) return;
   SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, code, SDL_Color{255, 255, 255, 255});
   if (!surface) return;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(surface);
-  if (!argb) return;
+  SDL_Surface* argb = surface;
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    if (!argb) return;
+  }
   SDL_Rect inked = InkedArea(argb);
   if (inked.w == 0) {
     SDL_FreeSurface(argb);
@@ -184,19 +211,21 @@ void Rasterise(GlyphAtlas& atlas, TTF_Font* font) {
   int32_t penX = 0, penY = 0, rowHeight = 0;
   for (uint32_t code = 0; code < 256; ++code)
     if (Renderable(code)) AddGlyph(atlas, font, code, penX, penY, rowHeight, pending);
-  atlas.Image.Width = kAtlasWidth;
-  atlas.Image.Height = std::max(1, penY + rowHeight);
-  atlas.Image.Pixels.assign(size_t(atlas.Image.Width) * atlas.Image.Height, 0x00FFFFFF);
+  auto image = std::make_shared<ImagePixels>();
+  image->Width = kAtlasWidth;
+  image->Height = std::max(1, penY + rowHeight);
+  image->Pixels.assign(size_t(image->Width) * image->Height, 0x00FFFFFF);
   for (const PendingGlyph& glyph : pending) {
     const Rect& at = atlas.Glyphs[glyph.Code].Src;
     for (int y = 0; y < glyph.Inked.h; ++y) {
       const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(glyph.Surface->pixels) +
                                                               (glyph.Inked.y + y) * glyph.Surface->pitch) + glyph.Inked.x;
       for (int x = 0; x < glyph.Inked.w; ++x)
-        atlas.Image.Pixels[size_t(at.Top + y) * kAtlasWidth + at.Left + x] = (row[x] & 0xFF000000) | 0x00FFFFFF;
+        image->Pixels[size_t(at.Top + y) * kAtlasWidth + at.Left + x] = (row[x] & 0xFF000000) | 0x00FFFFFF;
     }
     SDL_FreeSurface(glyph.Surface);
   }
+  atlas.Image = std::move(image);
 }
 
 int StyleFor(const FaceFile& face, const FaceTraits& traits, bool bold, bool italic, bool underline, bool strikethrough) {
@@ -212,8 +241,28 @@ int StyleFor(const FaceFile& face, const FaceTraits& traits, bool bold, bool ita
 
 }  // namespace
 
+namespace {
+
+// Atlases already rasterised, by the face name, size and style asked for:
+// the console's font and the game's Verdana 8 are the same glyphs, and a
+// reset makes the console's font again.
+std::map<std::string, GlyphAtlas> madeAtlases;
+
+std::string AtlasKey(const std::string& name, int16_t size, bool bold, bool italic, bool underline,
+                     bool strikethrough) {
+  std::string key = name;
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key + "/" + NumberText(size) + "/" + (bold ? "b" : "") + (italic ? "i" : "") + (underline ? "u" : "") +
+         (strikethrough ? "s" : "");
+}
+
+}  // namespace
+
 void* CreateGlyphAtlas(const std::string& name, int16_t size, bool bold, bool italic, bool underline,
                        bool strikethrough) {
+  std::string key = AtlasKey(name, size, bold, italic, underline, strikethrough);
+  auto made = madeAtlases.find(key);
+  if (made != madeAtlases.end()) return new GlyphAtlas(made->second);
   auto* atlas = new GlyphAtlas;
   if (!TTF_WasInit() && TTF_Init() != 0) {
     WriteLog("No font rasteriser: " + std::string(TTF_GetError()), 1);
@@ -235,6 +284,7 @@ void* CreateGlyphAtlas(const std::string& name, int16_t size, bool bold, bool it
   atlas->File = face.Path;
   Rasterise(*atlas, font);
   TTF_CloseFont(font);
+  madeAtlases.emplace(key, *atlas);
   return atlas;
 }
 
@@ -251,8 +301,8 @@ void ForgetAtlasTexture(void* handle) {
 
 void DrawGlyphs(void* handle, const std::string& text, int32_t x, int32_t y, PackedColor color, const Rect& clip) {
   auto* atlas = static_cast<GlyphAtlas*>(handle);
-  if (!atlas || atlas->Image.Pixels.empty() || clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
-  if (!atlas->Texture) atlas->Texture = CreateDeviceTexture(atlas->Image);
+  if (!atlas || !atlas->Image || clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
+  if (!atlas->Texture) atlas->Texture = CreateDeviceTexture(*atlas->Image);
   DeviceCopy copies[256];
   int32_t count = 0;
   int32_t penX = x, lineTop = y;

@@ -22,6 +22,11 @@ bool DecodeImage(const std::string& bytes, ImagePixels& image, std::string& erro
 // Writes a picture as an RGB PNG, each channel's level passed through its table.
 bool SavePicturePng(const ImagePixels& picture, const uint8_t levels[3][256], const std::string& path);
 
+// True for the name of an OpenGL renderer that is drawn by the processor
+// (Mesa's llvmpipe, softpipe or swrast); the window then uses SDL's
+// software renderer instead.
+bool SoftwareRasteriser(const std::string& rendererName);
+
 // The desktop's current mode (the offscreen picture's own under the harness).
 DisplayModeRec ReadDesktopMode(const DisplayOptions& options);
 
@@ -61,6 +66,11 @@ struct DeviceCopy {
 };
 void DeviceDrawCopies(void* texture, const DeviceCopy* copies, int32_t count, PackedColor color, const Rect& clip);
 void DeviceFillRect(const Rect& rect, PackedColor color);
+// An opaque gradient from the top row's colour to the bottom row's, each row
+// the colour GradientRowColor gives it; false when the device cannot draw
+// it as one picture (see-through, or too many different ones), and the
+// caller fills the rows instead.
+bool DeviceDrawGradient(const Rect& rect, PackedColor top, PackedColor bottom);
 // Four corner colours: top-left, top-right, bottom-left, bottom-right.
 void DeviceFillShaded(const Rect& rect, const PackedColor corners[4]);
 
@@ -70,6 +80,20 @@ void DevicePresent(const uint8_t redLevels[256], const uint8_t greenLevels[256],
 bool DeviceSavePresented(const std::string& path);
 // The back buffer as it stands, for tests and screenshots.
 bool DeviceReadBackBuffer(ImagePixels& picture);
+
+// Benchmark aid: while a trace is set, every drawing call of the device is
+// appended to it in call order, with the pixels of the texture it draws, so
+// that a plain replay can draw the very same frame.
+struct DeviceCall {
+  enum Kind { Clear, Quad, Copies, Fill, Shaded, Gradient } What = Clear;
+  const ImagePixels* Pixels = nullptr;  // Quad, Copies: the texture's pixels
+  DeviceQuad QuadArgs = {};
+  std::vector<DeviceCopy> CopyArgs;
+  Rect Area = {0, 0, 0, 0};  // Fill, Shaded; Copies: the clip
+  PackedColor Color = 0;     // Fill, Copies
+  PackedColor Corners[4] = {0, 0, 0, 0};  // Shaded; Gradient: top and bottom colour
+};
+void SetDeviceTrace(std::vector<DeviceCall>* trace);
 
 struct DeviceCaps {
   bool Hardware = false;

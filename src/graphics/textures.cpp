@@ -100,6 +100,7 @@ void DrawColorRect(const Rect& rect, const PackedColor colors[4]) {
     DeviceFillRect(rect, topLeft);
     return;
   }
+  if (DeviceDrawGradient(rect, topLeft, bottomLeft)) return;
   int32_t last = std::min<int32_t>(rect.Bottom, ScreenHeight);
   int32_t runStart = rect.Top;
   PackedColor runColor = GradientRowColor(rect, topLeft, bottomLeft, runStart);

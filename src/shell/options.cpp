@@ -34,6 +34,8 @@ constexpr const char* kUsage =
     "  --windowed               play in a window instead of full screen\n"
     "  --scale N                window size N times 640 x 480 (1 to 8)\n"
     "  --integer-scale          scale the picture by whole multiples only\n"
+    "  --renderer KIND          software or accelerated (default: software where\n"
+    "                           OpenGL is drawn by the processor, else accelerated)\n"
     "  --data-dir DIR           folder for the archives, high scores and log\n"
     "  --headless               no window and no sound; draw offscreen\n"
     "  --virtual-clock MS       clock starts at 0 and advances MS per frame\n"
@@ -132,6 +134,14 @@ bool ParseOptions(int argc, char** argv, LaunchOptions& options, std::string& er
       if (!value(i, arg, text)) return false;
       if (!ParseNumber(text, options.Scale) || options.Scale < 1 || options.Scale > 8)
         return error = "option --scale needs a whole number from 1 to 8, not '" + text + "'", false;
+    } else if (arg == "--renderer") {
+      if (!value(i, arg, text)) return false;
+      if (text == "software")
+        options.Renderer = RendererChoice::Software;
+      else if (text == "accelerated")
+        options.Renderer = RendererChoice::Accelerated;
+      else
+        return error = "option --renderer needs software or accelerated, not '" + text + "'", false;
     } else if (arg == "--virtual-clock") {
       if (!value(i, arg, text)) return false;
       if (!ParseNumber(text, options.VirtualClockStep) || options.VirtualClockStep < 1 || options.VirtualClockStep > 10000)

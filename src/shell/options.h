@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/display.h"
+
 struct Screenshot {
   int32_t Pass;
   std::string File;
@@ -22,6 +24,7 @@ struct LaunchOptions {
   bool Windowed = false;
   int Scale = 0;
   bool IntegerScale = false;
+  RendererChoice Renderer = RendererChoice::Automatic;
   uint32_t VirtualClockStep = 0;
   bool HasSeed = false;
   uint64_t Seed = 0;

@@ -164,7 +164,7 @@ bool SetUpLaunch(int argc, char** argv, int& exitCode) {
     recording << "# Skyrattler DX key recording: replay with --keys FILE and the same --seed and --virtual-clock\n";
   }
   if (Options.HasSeed) SetRandomSeed(Options.Seed);
-  SetDisplayOptions({Options.Headless, Options.Windowed, Options.Scale, Options.IntegerScale});
+  SetDisplayOptions({Options.Headless, Options.Windowed, Options.Scale, Options.IntegerScale, Options.Renderer});
   SetSilentAudio(Options.Headless);
   SetFrameworkShutdown(ReleaseAfterError);
   SetWindowCloseHandler(OnWindowClose);

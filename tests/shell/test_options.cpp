@@ -18,7 +18,7 @@ TEST(Options, HarnessOptionsCombine) {
   std::string error, info;
   ASSERT_TRUE(Parse({"--headless", "--data-dir", "/tmp/x", "--virtual-clock", "16", "--seed", "42", "--frames",
                      "300", "--screenshot", "10:a.png", "--screenshot", "20:b.png", "--dump-state", "s.json",
-                     "--windowed", "--scale", "2", "--integer-scale"},
+                     "--windowed", "--scale", "2", "--integer-scale", "--renderer", "software"},
                     options, error, info))
       << error;
   EXPECT_TRUE(options.Headless && options.Windowed && options.IntegerScale && options.HasSeed);
@@ -31,13 +31,16 @@ TEST(Options, HarnessOptionsCombine) {
   EXPECT_EQ(options.Screenshots[1].Pass, 20);
   EXPECT_EQ(options.Screenshots[1].File, "b.png");
   EXPECT_EQ(options.DumpState, "s.json");
+  EXPECT_EQ(options.Renderer, RendererChoice::Software);
+  ASSERT_TRUE(Parse({"--renderer", "accelerated"}, options, error, info)) << error;
+  EXPECT_EQ(options.Renderer, RendererChoice::Accelerated);
 }
 
 TEST(Options, BadValuesAreOneLineErrors) {
   const std::vector<std::vector<std::string>> cases = {
       {"--bogus"},        {"--scale"},           {"--scale", "0"},          {"--scale", "two"},
       {"--frames", "-1"}, {"--virtual-clock", "x"}, {"--screenshot", "12"}, {"--screenshot", "a:b.png"},
-      {"--seed", "1.5"},  {"--keys", "/nonexistent/keys.txt"},
+      {"--seed", "1.5"},  {"--keys", "/nonexistent/keys.txt"}, {"--renderer"}, {"--renderer", "opengl"},
   };
   for (const auto& args : cases) {
     LaunchOptions options;
@@ -55,7 +58,7 @@ TEST(Options, HelpAndVersion) {
   EXPECT_EQ(info, "1.0\n");
   info.clear();
   ASSERT_TRUE(Parse({"--help"}, options, error, info));
-  for (const char* option : {"--windowed", "--scale", "--integer-scale", "--data-dir", "--headless",
+  for (const char* option : {"--windowed", "--scale", "--integer-scale", "--renderer", "--data-dir", "--headless",
                              "--virtual-clock", "--seed", "--keys", "--record", "--frames", "--screenshot",
                              "--dump-state", "--version"})
     EXPECT_NE(info.find(option), std::string::npos) << option;

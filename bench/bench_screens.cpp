@@ -1,0 +1,590 @@
+// The game's drawing path against the cheapest plain-SDL replay of the very
+// same frame, screen by screen: the main menu, busy play, the worst frame
+// there can be, and classic play. Both draw on the software renderer the
+// harness uses. The replay is planned once from what the frame asked the
+// render device for: tinted keyed pictures baked into pictures of their
+// own, opaque gradients baked into textures, same-coloured fills batched,
+// and no clear under an opaque cover. The two pictures are compared first;
+// when they differ by one pixel level the benchmark says so and prints no
+// ratio. Run after a build: bench/bench_screens [--save DIR] (writes both
+// pictures of each screen as PNG into DIR when asked).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "classic/classic.h"
+#include "forces/crates.h"
+#include "forces/popups.h"
+#include "forces/soldiers.h"
+#include "forces/tanks.h"
+#include "graphics/display.h"
+#include "graphics/gamma.h"
+#include "graphics/quadmath.h"
+#include "graphics/render_device.h"
+#include "graphics/textures.h"
+#include "shell/classicflow.h"
+#include "shell/frontend.h"
+#include "shell/modern.h"
+#include "shell/shell.h"
+#include "core/state.h"
+#include "support.h"
+#include "world/bombs.h"
+#include "world/chopper.h"
+#include "world/level.h"
+
+namespace {
+
+// ---------------------------------------------------------------- scenes
+
+// The state a screen's frame starts from, copied back before every frame
+// so that moving objects draw the same picture each time.
+struct Snapshot {
+  SoldierRec SoldierSlots[256];
+  TankRec TankSlots[32];
+  CrateRec CrateSlots[16];
+  PopupRec PopupSlots[32];
+  BombRec BombSlots[16];
+  BlastRec BlastSlots[16];
+  int16_t Live[2];
+  int16_t ChopperAt[2];
+  int16_t FuelAmmo[2];
+  ClassicBombRec ClassicBombSlots[10];
+  ClassicSoldierRec ClassicSoldierSlots[256];
+  int16_t ClassicChopper[4];
+  int16_t ClassicLive;
+};
+
+Snapshot Take() {
+  Snapshot s;
+  std::copy(std::begin(Soldiers), std::end(Soldiers), s.SoldierSlots);
+  std::copy(std::begin(Tanks), std::end(Tanks), s.TankSlots);
+  std::copy(std::begin(Crates), std::end(Crates), s.CrateSlots);
+  std::copy(std::begin(Popups), std::end(Popups), s.PopupSlots);
+  std::copy(std::begin(Bombs), std::end(Bombs), s.BombSlots);
+  std::copy(std::begin(Blasts), std::end(Blasts), s.BlastSlots);
+  s.Live[0] = LiveSoldiers;
+  s.Live[1] = LiveTanks;
+  s.ChopperAt[0] = int16_t(ChopperX);
+  s.ChopperAt[1] = int16_t(ChopperY);
+  s.FuelAmmo[0] = Fuel;
+  s.FuelAmmo[1] = Ammo;
+  std::copy(std::begin(ClassicBombs), std::end(ClassicBombs), s.ClassicBombSlots);
+  std::copy(std::begin(ClassicSoldiers), std::end(ClassicSoldiers), s.ClassicSoldierSlots);
+  s.ClassicChopper[0] = ClassicChopperX;
+  s.ClassicChopper[1] = ClassicChopperY;
+  s.ClassicChopper[2] = ClassicChopperFacing;
+  s.ClassicChopper[3] = ClassicChopperFrameY;
+  s.ClassicLive = ClassicLiveSoldiers;
+  return s;
+}
+
+void Put(const Snapshot& s) {
+  std::copy(std::begin(s.SoldierSlots), std::end(s.SoldierSlots), Soldiers);
+  std::copy(std::begin(s.TankSlots), std::end(s.TankSlots), Tanks);
+  std::copy(std::begin(s.CrateSlots), std::end(s.CrateSlots), Crates);
+  std::copy(std::begin(s.PopupSlots), std::end(s.PopupSlots), Popups);
+  std::copy(std::begin(s.BombSlots), std::end(s.BombSlots), Bombs);
+  std::copy(std::begin(s.BlastSlots), std::end(s.BlastSlots), Blasts);
+  LiveSoldiers = s.Live[0];
+  LiveTanks = s.Live[1];
+  ChopperX = s.ChopperAt[0];
+  ChopperY = s.ChopperAt[1];
+  Fuel = s.FuelAmmo[0];
+  Ammo = s.FuelAmmo[1];
+  std::copy(std::begin(s.ClassicBombSlots), std::end(s.ClassicBombSlots), ClassicBombs);
+  std::copy(std::begin(s.ClassicSoldierSlots), std::end(s.ClassicSoldierSlots), ClassicSoldiers);
+  ClassicChopperX = s.ClassicChopper[0];
+  ClassicChopperY = s.ClassicChopper[1];
+  ClassicChopperFacing = s.ClassicChopper[2];
+  ClassicChopperFrameY = s.ClassicChopper[3];
+  ClassicLiveSoldiers = s.ClassicLive;
+}
+
+// The level's name is drawn at random; a fixed one keeps the pictures of
+// two runs comparable.
+void FixLevelName() {
+  LevelAdjectiveIndex = 1;
+  LevelNounIndex = 2;
+}
+
+void ClearForces() {
+  for (SoldierRec& s : Soldiers) s = SoldierRec{};
+  for (TankRec& t : Tanks) t = TankRec{};
+  for (CrateRec& c : Crates) c = CrateRec{};
+  for (PopupRec& p : Popups) p = PopupRec{};
+  for (BombRec& b : Bombs) b = BombRec{};
+  for (BlastRec& b : Blasts) b = BlastRec{};
+  LiveSoldiers = LiveTanks = 0;
+}
+
+void SetUpMainMenu() {
+  ClearForces();
+  Screen = ScreenFrontEnd;
+  MenuCursor = 0;
+}
+
+// A lively moment of a game: a handful of each kind of object on screen.
+void SetUpBusyPlay() {
+  ClearForces();
+  SetUpBusyFlight();
+  FixLevelName();
+  UpdateCamera();
+  int left = ScrollX;
+  for (int i = 0; i < 24; ++i)
+    Soldiers[i] = SoldierRec{true, 0, int16_t(left + (i * 83) % 600), 416, int16_t(32 * (i % 4)), 0, 2, 0};
+  for (int i = 0; i < 4; ++i) {
+    TankRec& t = Tanks[i];
+    t.Active = true;
+    t.HitPoints = 3;
+    t.X = float(left + 40 + 150 * i);
+    t.Y = 384;
+    t.BulletActive = i % 2 == 0;
+    t.BulletX = int16_t(left + 60 + 150 * i);
+    t.BulletY = 250;
+  }
+  for (int i = 0; i < 3; ++i) {
+    Crates[i] = CrateRec{true, int16_t(i), int16_t(left + 100 + 170 * i), int16_t(120 + 30 * i)};
+    Bombs[i] = BombRec{true, int16_t(left + 200 + 40 * i), int16_t(260 + 20 * i), 0, 32};
+  }
+  Blasts[0] = BlastRec{true, int16_t(left + 420), 384, 128};
+  Popups[0] = PopupRec{int16_t(left + 300), 280, 0.8f, false, true, "+50"};
+  Popups[1] = PopupRec{int16_t(left + 480), 300, 0.6f, false, true, "AMMO UP!!"};
+  LiveSoldiers = 24;
+  LiveTanks = 4;
+}
+
+// Everything on the screen at once; bombs hang above the ground forces and
+// blasts stand clear of them, so every frame draws the same things.
+void SetUpWorstFrame() {
+  ClearForces();
+  SetUpBusyFlight();
+  FixLevelName();
+  UpdateCamera();
+  int left = ScrollX;
+  for (int i = 0; i < 256; ++i)
+    Soldiers[i] = SoldierRec{true, 0, int16_t(left + (i * 37) % 600), 416, int16_t(32 * (i % 4)), 0, 2, 0};
+  for (int i = 0; i < 32; ++i) {
+    TankRec& t = Tanks[i];
+    t.Active = true;
+    t.HitPoints = 3;
+    t.X = float(left + 18 * i);
+    t.Y = 384;
+    t.BulletActive = true;
+    t.BulletX = int16_t(left + 20 * i);
+    t.BulletY = 100;
+  }
+  for (int i = 0; i < 16; ++i) {
+    Crates[i] = CrateRec{true, int16_t(i % 3), int16_t(left + 38 * i), int16_t(100 + 10 * i)};
+    Bombs[i] = BombRec{true, int16_t(left + 30 * i), int16_t(150 + 8 * i), 0, 32};
+    Blasts[i] = BlastRec{true, int16_t(left - 200), 384, int16_t(64 * (i % 8))};
+  }
+  for (int i = 0; i < 32; ++i)
+    Popups[i] = PopupRec{int16_t(left + 19 * i), int16_t(300 - i), 0.5f, false, true, "MAX AMMO UP!!"};
+  LiveSoldiers = 256;
+  LiveTanks = 32;
+}
+
+// Classic play on the sky-blue field, with bombs falling and soldiers out.
+void SetUpClassic() {
+  ClearForces();
+  Screen = ScreenClassic;
+  ClassicScreen = 0;
+  ClassicStartGame();
+  Gravity = 0.0;
+  ClassicBackRed = 0.25f;
+  ClassicBackGreen = 0.5f;
+  ClassicBackBlue = 0.75f;
+  ClassicScore = 1250;
+  for (int i = 0; i < 6; ++i) ClassicBombs[i] = ClassicBombRec{true, int16_t(150 + 50 * i), int16_t(120 + 30 * i), 1, 0, 0, 0.0};
+  for (int i = 0; i < 12; ++i) ClassicSoldiers[i] = ClassicSoldierRec{true, int16_t(130 + 31 * i), 398, int16_t(16 * (i % 2))};
+  ClassicLiveSoldiers = 12;
+}
+
+struct Screenplay {
+  const char* Name;
+  void (*SetUp)();
+  void (*Run)();
+};
+
+const Screenplay kScreens[] = {
+    {"MainMenu", SetUpMainMenu, RunFrontEnd},
+    {"BusyPlay", SetUpBusyPlay, RunModernGame},
+    {"WorstFrame", SetUpWorstFrame, RunModernGame},
+    {"Classic", SetUpClassic, RunClassicMode},
+};
+
+// --------------------------------------------------------- the bare replay
+
+bool KeyedOrOpaque(const ImagePixels& image) {
+  return std::all_of(image.Pixels.begin(), image.Pixels.end(), [](uint32_t p) {
+    uint32_t a = p >> 24;
+    return a == 0 || a == 255;
+  });
+}
+bool Opaque(const ImagePixels& image) {
+  return std::all_of(image.Pixels.begin(), image.Pixels.end(), [](uint32_t p) { return (p >> 24) == 255; });
+}
+
+// One SDL call of the replay, planned once.
+struct Step {
+  enum Kind { Clear, Copy, CopyEx, Fills, Geometry } What = Clear;
+  SDL_Texture* Texture = nullptr;
+  SDL_BlendMode Blend = SDL_BLENDMODE_BLEND;
+  SDL_Color Mod = {255, 255, 255, 255};
+  SDL_ScaleMode Scale = SDL_ScaleModeNearest;
+  SDL_Rect Src = {0, 0, 0, 0}, Dest = {0, 0, 0, 0};
+  SDL_FRect FDest = {0, 0, 0, 0};
+  SDL_FPoint Centre = {0, 0};
+  double Angle = 0;
+  std::vector<SDL_Rect> Rects;
+  SDL_Color FillColor = {0, 0, 0, 0};
+  SDL_Vertex Vertices[4] = {};
+};
+
+SDL_Color Colour(PackedColor c) { return {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)}; }
+
+struct Bare {
+  SDL_Surface* Surface = nullptr;
+  SDL_Surface* Shown = nullptr;
+  SDL_Renderer* Renderer = nullptr;
+  std::map<std::pair<const ImagePixels*, uint32_t>, SDL_Texture*> Made;  // picture and baked tint
+  std::vector<SDL_Texture*> Gradients;
+  std::vector<Step> Steps;
+
+  Bare() {
+    Surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    Shown = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    Renderer = SDL_CreateSoftwareRenderer(Surface);
+  }
+  ~Bare() {
+    for (auto& [key, texture] : Made) SDL_DestroyTexture(texture);
+    for (SDL_Texture* texture : Gradients) SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(Renderer);
+    SDL_FreeSurface(Surface);
+    SDL_FreeSurface(Shown);
+  }
+
+  SDL_Texture* Upload(const std::vector<uint32_t>& pixels, int w, int h) {
+    SDL_Texture* texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
+    return texture;
+  }
+
+  // The picture as drawn with a tint: each channel times the tint over 255,
+  // as the renderer's own modulation does it.
+  SDL_Texture* Picture(const ImagePixels* image, uint32_t tint) {
+    auto key = std::make_pair(image, tint);
+    auto found = Made.find(key);
+    if (found != Made.end()) return found->second;
+    std::vector<uint32_t> pixels = image->Pixels;
+    if (tint != 0xFFFFFF)
+      for (uint32_t& p : pixels) {
+        uint32_t r = ((p >> 16) & 0xFF) * ((tint >> 16) & 0xFF) / 255;
+        uint32_t g = ((p >> 8) & 0xFF) * ((tint >> 8) & 0xFF) / 255;
+        uint32_t b = (p & 0xFF) * (tint & 0xFF) / 255;
+        p = (p & 0xFF000000) | r << 16 | g << 8 | b;
+      }
+    return Made[key] = Upload(pixels, image->Width, image->Height);
+  }
+
+  static bool CoversScreen(const Rect& r) { return r.Left <= 0 && r.Top <= 0 && r.Right >= 640 && r.Bottom >= 480; }
+
+  // A baked opaque picture, copied as it is.
+  void CopyOpaque(const std::vector<uint32_t>& pixels, int w, int h, int left, int top) {
+    Step step;
+    step.What = Step::Copy;
+    step.Texture = Upload(pixels, w, h);
+    Gradients.push_back(step.Texture);
+    step.Blend = SDL_BLENDMODE_NONE;
+    step.Src = {0, 0, w, h};
+    step.Dest = {left, top, w, h};
+    Steps.push_back(step);
+  }
+
+  // Opaque fills of one width stacked row on row: a gradient, baked.
+  size_t PlanGradient(const std::vector<DeviceCall>& trace, size_t i) {
+    size_t end = i;
+    while (end < trace.size() && trace[end].What == DeviceCall::Fill && (trace[end].Color >> 24) == 255 &&
+           trace[end].Area.Left == trace[i].Area.Left && trace[end].Area.Right == trace[i].Area.Right &&
+           (end == i || trace[end].Area.Top == trace[end - 1].Area.Bottom))
+      ++end;
+    if (end - i < 3) return i;
+    const Rect first = trace[i].Area;
+    int w = first.Right - first.Left, h = trace[end - 1].Area.Bottom - first.Top;
+    std::vector<uint32_t> pixels(size_t(w) * h);
+    for (size_t k = i; k < end; ++k)
+      for (int y = trace[k].Area.Top; y < trace[k].Area.Bottom; ++y)
+        std::fill_n(&pixels[size_t(y - first.Top) * w], w, trace[k].Color);
+    CopyOpaque(pixels, w, h, first.Left, first.Top);
+    return end;
+  }
+
+  // An opaque gradient asked for as such: its rows baked into one texture.
+  void PlanGradientPicture(const Rect& area, PackedColor top, PackedColor bottom) {
+    int w = std::min(area.Right, 640) - area.Left, h = std::min(area.Bottom, 480) - area.Top;
+    if (w <= 0 || h <= 0) return;
+    std::vector<uint32_t> pixels(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+      std::fill_n(&pixels[size_t(y) * w], w, GradientRowColor(area, top, bottom, area.Top + y));
+    CopyOpaque(pixels, w, h, area.Left, area.Top);
+  }
+
+  void Plan(const std::vector<DeviceCall>& trace) {
+    Steps.clear();
+    for (size_t i = 0; i < trace.size();) {
+      const DeviceCall& call = trace[i];
+      if (call.What == DeviceCall::Clear) {
+        const DeviceCall* next = i + 1 < trace.size() ? &trace[i + 1] : nullptr;
+        bool covered = next && ((next->What == DeviceCall::Fill && (next->Color >> 24) == 255 &&
+                                 (CoversScreen(next->Area) ||
+                                  (next->Area.Left <= 0 && next->Area.Right >= 640 && next->Area.Top <= 0))));
+        // A gradient over the whole screen covers it only if its rows reach the bottom.
+        if (covered && !CoversScreen(next->Area)) {
+          size_t end = i + 1;
+          while (end + 1 < trace.size() && trace[end + 1].What == DeviceCall::Fill &&
+                 trace[end + 1].Area.Top == trace[end].Area.Bottom && (trace[end + 1].Color >> 24) == 255 &&
+                 trace[end + 1].Area.Left == next->Area.Left && trace[end + 1].Area.Right == next->Area.Right)
+            ++end;
+          covered = trace[end].Area.Bottom >= 480;
+        }
+        if (next && next->What == DeviceCall::Gradient && CoversScreen(next->Area)) covered = true;
+        if (next && next->What == DeviceCall::Quad && Opaque(*next->Pixels) && next->QuadArgs.Alpha == 255 &&
+            next->QuadArgs.AngleDegrees == 0 && next->QuadArgs.DestX <= 0 && next->QuadArgs.DestY <= 0 &&
+            next->QuadArgs.DestX + next->QuadArgs.DestW >= 640 && next->QuadArgs.DestY + next->QuadArgs.DestH >= 480 &&
+            (next->QuadArgs.Red & next->QuadArgs.Green & next->QuadArgs.Blue) == 255)
+          covered = true;
+        if (!covered) Steps.push_back(Step{});
+        ++i;
+      } else if (call.What == DeviceCall::Gradient) {
+        PlanGradientPicture(call.Area, call.Corners[0], call.Corners[1]);
+        ++i;
+      } else if (call.What == DeviceCall::Fill) {
+        size_t after = PlanGradient(trace, i);
+        if (after != i) {
+          i = after;
+          continue;
+        }
+        Step step;
+        step.What = Step::Fills;
+        step.FillColor = Colour(call.Color);
+        step.Blend = (call.Color >> 24) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        for (; i < trace.size() && trace[i].What == DeviceCall::Fill && trace[i].Color == call.Color; ++i) {
+          // Opaque fills cut at 64-byte column boundaries, where the
+          // renderer's streaming stores do not stall.
+          const Rect& r = trace[i].Area;
+          int l = (r.Left + 15) & ~15, rt = r.Right & ~15, h = r.Bottom - r.Top;
+          if (step.Blend == SDL_BLENDMODE_NONE && r.Left >= 0 && rt - l >= 16) {
+            if (l > r.Left) step.Rects.push_back({r.Left, r.Top, l - r.Left, h});
+            step.Rects.push_back({l, r.Top, rt - l, h});
+            if (r.Right > rt) step.Rects.push_back({rt, r.Top, r.Right - rt, h});
+          } else {
+            step.Rects.push_back({r.Left, r.Top, r.Right - r.Left, h});
+          }
+        }
+        Steps.push_back(step);
+      } else if (call.What == DeviceCall::Quad) {
+        const DeviceQuad& q = call.QuadArgs;
+        uint32_t tint = uint32_t(q.Red) << 16 | uint32_t(q.Green) << 8 | q.Blue;
+        bool bake = tint != 0xFFFFFF && KeyedOrOpaque(*call.Pixels) && !q.LinearFilter;
+        Step step;
+        step.Texture = Picture(call.Pixels, bake ? tint : 0xFFFFFF);
+        step.Mod = bake ? SDL_Color{255, 255, 255, q.Alpha} : SDL_Color{q.Red, q.Green, q.Blue, q.Alpha};
+        step.Blend = Opaque(*call.Pixels) && q.Alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        step.Scale = q.LinearFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+        step.Src = {q.Src.Left, q.Src.Top, q.Src.Right - q.Src.Left, q.Src.Bottom - q.Src.Top};
+        SDL_Rect whole = {int(q.DestX), int(q.DestY), int(q.DestW), int(q.DestH)};
+        bool offScreen = q.AngleDegrees == 0 && (q.DestX >= 640 || q.DestY >= 480 || q.DestX + q.DestW <= 0 ||
+                                                 q.DestY + q.DestH <= 0);
+        if (q.AngleDegrees == 0 && whole.x == q.DestX && whole.y == q.DestY && whole.w == q.DestW &&
+            whole.h == q.DestH) {
+          step.What = Step::Copy;
+          step.Dest = whole;
+        } else {
+          step.What = Step::CopyEx;
+          step.FDest = {q.DestX, q.DestY, q.DestW, q.DestH};
+          step.Centre = {q.CentreX, q.CentreY};
+          step.Angle = q.AngleDegrees;
+        }
+        if (!offScreen) Steps.push_back(step);
+        ++i;
+      } else if (call.What == DeviceCall::Copies) {
+        SDL_Texture* texture = Picture(call.Pixels, 0xFFFFFF);
+        const Rect& clip = call.Area;
+        for (const DeviceCopy& copy : call.CopyArgs) {
+          int32_t w = copy.Src.Right - copy.Src.Left, h = copy.Src.Bottom - copy.Src.Top;
+          int32_t left = std::max(copy.X, clip.Left), top = std::max(copy.Y, clip.Top);
+          int32_t right = std::min(copy.X + w, clip.Right), bottom = std::min(copy.Y + h, clip.Bottom);
+          if (right <= left || bottom <= top) continue;
+          Step step;
+          step.What = Step::Copy;
+          step.Texture = texture;
+          step.Mod = Colour(call.Color);
+          step.Blend = SDL_BLENDMODE_BLEND;
+          step.Src = {copy.Src.Left + left - copy.X, copy.Src.Top + top - copy.Y, right - left, bottom - top};
+          step.Dest = {left, top, right - left, bottom - top};
+          Steps.push_back(step);
+        }
+        ++i;
+      } else {
+        Step step;
+        step.What = Step::Geometry;
+        float l = float(call.Area.Left), t = float(call.Area.Top), r = float(call.Area.Right),
+              b = float(call.Area.Bottom);
+        step.Vertices[0] = {{l, t}, Colour(call.Corners[0]), {0, 0}};
+        step.Vertices[1] = {{r, t}, Colour(call.Corners[1]), {0, 0}};
+        step.Vertices[2] = {{l, b}, Colour(call.Corners[2]), {0, 0}};
+        step.Vertices[3] = {{r, b}, Colour(call.Corners[3]), {0, 0}};
+        Steps.push_back(step);
+        ++i;
+      }
+    }
+  }
+
+  void Frame() {
+    static const int kIndices[6] = {0, 1, 2, 1, 2, 3};
+    for (const Step& s : Steps) {
+      switch (s.What) {
+        case Step::Clear:
+          SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 0);
+          SDL_RenderClear(Renderer);
+          break;
+        case Step::Copy:
+        case Step::CopyEx:
+          SDL_SetTextureColorMod(s.Texture, s.Mod.r, s.Mod.g, s.Mod.b);
+          SDL_SetTextureAlphaMod(s.Texture, s.Mod.a);
+          SDL_SetTextureBlendMode(s.Texture, s.Blend);
+          SDL_SetTextureScaleMode(s.Texture, s.Scale);
+          if (s.What == Step::Copy)
+            SDL_RenderCopy(Renderer, s.Texture, &s.Src, &s.Dest);
+          else
+            SDL_RenderCopyExF(Renderer, s.Texture, &s.Src, &s.FDest, s.Angle, &s.Centre, SDL_FLIP_NONE);
+          break;
+        case Step::Fills:
+          SDL_SetRenderDrawBlendMode(Renderer, s.Blend);
+          SDL_SetRenderDrawColor(Renderer, s.FillColor.r, s.FillColor.g, s.FillColor.b, s.FillColor.a);
+          SDL_RenderFillRects(Renderer, s.Rects.data(), int(s.Rects.size()));
+          break;
+        case Step::Geometry:
+          SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_BLEND);
+          SDL_RenderGeometry(Renderer, nullptr, s.Vertices, 4, kIndices, 6);
+          break;
+      }
+    }
+    SDL_RenderFlush(Renderer);
+    std::memcpy(Shown->pixels, Surface->pixels, size_t(Surface->pitch) * 480);
+  }
+
+  std::vector<uint32_t> Pixels() const {
+    std::vector<uint32_t> out(640 * 480);
+    for (int y = 0; y < 480; ++y)
+      std::memcpy(&out[size_t(y) * 640], static_cast<uint8_t*>(Surface->pixels) + size_t(y) * Surface->pitch, 640 * 4);
+    return out;
+  }
+};
+
+// ------------------------------------------------------------ the figures
+
+std::string saveFolder;
+const uint8_t kIdentity[3][256] = {};
+
+void OurFrame(const Screenplay& screen, const Snapshot& start) {
+  Put(start);
+  PrepareFrame();
+  screen.Run();
+  DevicePresent(GammaLevels[0], GammaLevels[1], GammaLevels[2]);
+}
+
+void Save(const std::vector<uint32_t>& pixels, const std::string& file) {
+  uint8_t levels[3][256];
+  for (int c = 0; c < 3; ++c)
+    for (int i = 0; i < 256; ++i) levels[c][i] = uint8_t(i);
+  ImagePixels picture{640, 480, pixels};
+  SavePicturePng(picture, levels, saveFolder + "/" + file);
+}
+
+void Compare(benchmark::State& state, const Screenplay& screen) {
+  screen.SetUp();
+  Snapshot start = Take();
+  std::vector<DeviceCall> trace;
+  Put(start);
+  SetDeviceTrace(&trace);
+  PrepareFrame();
+  screen.Run();
+  SetDeviceTrace(nullptr);
+  std::vector<uint32_t> ours;
+  ReadBackBuffer(ours);
+  Bare bare;
+  bare.Plan(trace);
+  bare.Frame();
+  std::vector<uint32_t> plain = bare.Pixels();
+  if (!saveFolder.empty()) {
+    Save(ours, std::string(screen.Name) + "-ours.png");
+    Save(plain, std::string(screen.Name) + "-bare.png");
+  }
+  // Colour levels only: the alpha left in the back buffer is never shown.
+  int64_t differing = 0;
+  int worst = 0;
+  for (size_t i = 0; i < ours.size(); ++i) {
+    uint32_t a = ours[i], b = plain[i];
+    int pixelWorst = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+      pixelWorst = std::max(pixelWorst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    if (pixelWorst) ++differing, worst = std::max(worst, pixelWorst);
+  }
+  if (differing) {
+    char why[160];
+    std::snprintf(why, sizeof why, "the pictures differ: %lld pixels, by up to %d levels; no ratio",
+                  static_cast<long long>(differing), worst);
+    state.SkipWithError(why);
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  Clock::duration oursTime{}, bareTime{};
+  for (auto _ : state) {
+    Clock::time_point t0 = Clock::now();
+    OurFrame(screen, start);
+    Clock::time_point t1 = Clock::now();
+    bare.Frame();
+    oursTime += t1 - t0;
+    bareTime += Clock::now() - t1;
+  }
+  double n = double(state.iterations());
+  state.counters["ours_us"] = std::chrono::duration<double, std::micro>(oursTime).count() / n;
+  state.counters["bare_us"] = std::chrono::duration<double, std::micro>(bareTime).count() / n;
+  state.counters["ratio"] = std::chrono::duration<double>(oursTime) / std::chrono::duration<double>(bareTime);
+  state.counters["calls"] = double(trace.size());
+  state.counters["bare_calls"] = double(bare.Steps.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--save") {
+      saveFolder = argv[i + 1];
+      for (int k = i; k + 2 <= argc; ++k) argv[k] = argv[k + 2];
+      argc -= 2;
+      break;
+    }
+  benchmark::Initialize(&argc, argv);
+  std::string folder = ExtractGameArt();
+  OpenBenchDisplay(folder);
+  RemoveGameArt(folder);
+  for (const Screenplay& screen : kScreens)
+    benchmark::RegisterBenchmark(screen.Name, [&screen](benchmark::State& state) { Compare(state, screen); })
+        ->Unit(benchmark::kMicrosecond);
+  benchmark::RunSpecifiedBenchmarks();
+  ReleaseD3D();
+  benchmark::Shutdown();
+  return 0;
+}
