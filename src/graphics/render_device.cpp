@@ -75,9 +75,6 @@ struct Device {
   bool StartedVideo = false;  // the video system is ours to stop at the end
   bool SoftwareWindow = false;  // the window is drawn by SDL's software renderer
   bool RendererAsked = false;   // the OpenGL renderer's name has been asked
-  // Presents keep to the display's refresh, by the renderer's vsync or,
-  // where that does not wait, by the pacer.
-  FramePacer Pacer;
   uint8_t Levels[3][256] = {};
   std::vector<DeviceTexture*> Textures;
   std::vector<GradientPicture> Gradients;
@@ -261,10 +258,9 @@ void OpenWindow(const DisplayOptions& options) {
   if (!device.Renderer)
     device.Renderer = SDL_CreateRenderer(device.Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!device.Renderer) Fail(kErrNotAvailable, "Renderer not created");
+  // Sixty presents a second, by the renderer's wait or by the clock.
   SDL_DisplayMode mode;
-  int refresh = SDL_GetWindowDisplayMode(device.Window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-  device.Pacer = FramePacer{};
-  device.Pacer.FrameTicks = SDL_GetPerformanceFrequency() / refresh;
+  StartPresentPacing(SDL_GetWindowDisplayMode(device.Window, &mode) == 0 ? mode.refresh_rate : 0);
   SetFullscreenToggleHandler(ToggleFullscreen);
   CreateBackBuffer();
 }
@@ -287,11 +283,6 @@ void ToggleFullscreen() {
     }
     SDL_SetWindowFullscreen(device.Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
-}
-
-void WaitForRefresh() {
-  uint64_t wait = TicksUntilDue(device.Pacer, SDL_GetPerformanceCounter());
-  if (wait > 0) SDL_Delay(uint32_t(wait * 1000 / SDL_GetPerformanceFrequency()));
 }
 
 void ApplyRenderState() {
@@ -391,7 +382,6 @@ void CloseRenderDevice() {
   device.Window = nullptr;
   device.Offscreen = device.Presented = nullptr;
   device.HasPresented = false;
-  device.Pacer = FramePacer{};
   device.Open = false;
 }
 
@@ -700,10 +690,8 @@ void DevicePresent(const uint8_t redLevels[256], const uint8_t greenLevels[256],
     return;
   }
   ShowInWindow(redLevels[255], greenLevels[255], blueLevels[255]);
-  WaitForRefresh();
-  uint64_t issued = SDL_GetPerformanceCounter();
+  PaceNextPresent();
   SDL_RenderPresent(device.Renderer);
-  NotePresent(device.Pacer, issued);
   SDL_SetRenderTarget(device.Renderer, device.BackBuffer);
   device.HasPresented = true;
 }

@@ -6,15 +6,28 @@
 
 #include <SDL.h>
 
+#include "platform/presenting.h"
+
 namespace {
 
 void (*closeHandler)() = nullptr;
+void (*awayHandler)() = nullptr;
 void (*fullscreenHandler)() = nullptr;
 
 // Which source holds each key down, so that letting go of a pad button does
 // not release the same key still held on the keyboard (and the reverse).
 uint8_t keyboardDown[256] = {};
 uint8_t padDown[256] = {};
+uint8_t boundDown[256] = {};
+uint8_t tapDown[256] = {};
+
+struct Binding {
+  uint8_t Physical;
+  uint8_t Code;
+};
+constexpr int kMostBindings = 64;
+Binding bindings[kMostBindings] = {};
+int bindingCount = 0;
 bool swallowedEnter = false;
 // Down since the game last read the keyboard, and let go before it did.
 bool unseenPress[256] = {};
@@ -72,7 +85,7 @@ constexpr KeyPair kKeyPairs[] = {
 };
 
 void UpdateDeviceKey(uint8_t code) {
-  bool down = keyboardDown[code] || padDown[code];
+  bool down = keyboardDown[code] || padDown[code] || boundDown[code] || tapDown[code];
   if (down) {
     if (DeviceKeys[code] != 128) unseenPress[code] = true;
     releaseWaiting[code] = false;
@@ -82,6 +95,14 @@ void UpdateDeviceKey(uint8_t code) {
     return;
   }
   DeviceKeys[code] = down ? 128 : 0;
+}
+
+// A bound code is down while any physical key bound to it is held.
+void UpdateBoundKey(uint8_t code) {
+  boundDown[code] = 0;
+  for (int i = 0; i < bindingCount; ++i)
+    if (bindings[i].Code == code && keyboardDown[bindings[i].Physical]) boundDown[code] = 1;
+  UpdateDeviceKey(code);
 }
 
 void HandleKey(const SDL_KeyboardEvent& key, bool down) {
@@ -100,6 +121,8 @@ void HandleKey(const SDL_KeyboardEvent& key, bool down) {
   if (code == 0) return;
   keyboardDown[code] = down;
   UpdateDeviceKey(code);
+  for (int i = 0; i < bindingCount; ++i)
+    if (bindings[i].Physical == code) UpdateBoundKey(bindings[i].Code);
 }
 
 void SetPad(uint8_t code, bool down) {
@@ -140,6 +163,40 @@ void ForgetOldTaps() {
     }
 }
 
+// Keys released while the window was away must not stay down.
+void LetGoOfTheKeyboard() {
+  for (int code = 0; code < 256; ++code) {
+    keyboardDown[code] = 0;
+    boundDown[code] = 0;
+    UpdateDeviceKey(static_cast<uint8_t>(code));
+  }
+}
+
+// The display's refresh may differ after a move to another screen, and a
+// minimised window's presents may not have waited for it.
+void RestartPacing(Uint32 windowId) {
+  SDL_Window* window = SDL_GetWindowFromID(windowId);
+  SDL_DisplayMode mode;
+  if (window) StartPresentPacing(SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0);
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& window) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      LetGoOfTheKeyboard();
+      if (awayHandler) awayHandler();
+      break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+      RestartPacing(window.windowID);
+      break;
+    default:
+      break;
+  }
+}
+
 void OpenPadSupport() {
   static bool tried = false;
   if (tried) return;
@@ -151,6 +208,27 @@ void OpenPadSupport() {
 }  // namespace
 
 void SetWindowCloseHandler(void (*handler)()) { closeHandler = handler; }
+void SetWindowAwayHandler(void (*handler)()) { awayHandler = handler; }
+
+void TapKey(uint8_t code) {
+  tapDown[code] = 1;
+  UpdateDeviceKey(code);
+  tapDown[code] = 0;
+  UpdateDeviceKey(code);
+}
+
+bool BindKey(uint8_t physical, uint8_t code) {
+  if (physical == 0 || code == 0 || bindingCount == kMostBindings) return false;
+  bindings[bindingCount++] = {physical, code};
+  UpdateBoundKey(code);
+  return true;
+}
+
+void ClearKeyBindings() {
+  int count = bindingCount;
+  bindingCount = 0;
+  for (int i = 0; i < count; ++i) UpdateBoundKey(bindings[i].Code);
+}
 
 void KeyboardWasRead() {
   for (int code = 0; code < 256; ++code) {
@@ -203,6 +281,7 @@ void ProcessWindowEvents() {
         break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
+        if (event.type == SDL_CONTROLLERBUTTONDOWN) PadButtonPressed = true;
         SetPad(ScanCodeForPadButton(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN);
         break;
       case SDL_CONTROLLERAXISMOTION:
@@ -219,12 +298,7 @@ void ProcessWindowEvents() {
         RenderTargetsReset = true;
         break;
       case SDL_WINDOWEVENT:
-        // Keys released while the window was away must not stay down.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-          for (int code = 0; code < 256; ++code) {
-            keyboardDown[code] = 0;
-            UpdateDeviceKey(static_cast<uint8_t>(code));
-          }
+        HandleWindowEvent(event.window);
         break;
       default:
         break;

@@ -20,12 +20,31 @@ inline bool RenderTargetsReset = false;
 
 // The game's handler for a close request of the window.
 void SetWindowCloseHandler(void (*handler)());
+// The game's handler for the window leaving the player's sight: the focus
+// gone to another window or workspace, or the window minimised or hidden.
+// Called after the keys held at that moment have been let go.
+void SetWindowAwayHandler(void (*handler)());
 // Alt+Enter switches between full screen and a window; the game never sees
 // that Enter.
 void SetFullscreenToggleHandler(void (*handler)());
 
 // Handle every pending event of the window (does nothing without one).
 void ProcessWindowEvents();
+
+// A press and release of the game's key code, as a tap of the player's
+// would come: the next read of the keyboard sees it down once. Nothing
+// happens while the key is already down.
+void TapKey(uint8_t code);
+
+// Extra bindings: while the physical key with the game's scan code
+// `physical` is held, the game's key code `code` is down too, the way a pad
+// button sets it; the key's own code works as before. At most 64 bindings.
+bool BindKey(uint8_t physical, uint8_t code);
+void ClearKeyBindings();
+
+// Set when any button of a game controller goes down; whoever waits for a
+// button clears it first.
+inline bool PadButtonPressed = false;
 
 // A gamepad drives the same key table: D-pad and left stick as the arrows,
 // A as Space, B as Escape, Start as Enter, Back as P. Button values are

@@ -1,8 +1,12 @@
 // The game window on the desktop: a window scale that fits the screen, and
-// presents held to one per refresh whether or not the renderer waits.
+// sixty passes a second whatever the display's refresh.
 #include <gtest/gtest.h>
 
 #include "platform/presenting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 TEST(WindowScale, FitsTheUsableDesktop) {
   struct Case {
@@ -25,64 +29,134 @@ TEST(WindowScale, FitsTheUsableDesktop) {
 
 namespace {
 
-constexpr uint64_t kFrame = 16667;  // ticks of a microsecond counter at 60 Hz
-
-// Presents the way the render device does: the frame's work, the pacer's
-// wait, then the present, which takes `cost` of its own and which a vsync
-// renderer holds until the next refresh (vsync 0: it never waits).
-struct Renderer {
-  uint64_t vsync;
-  uint64_t cost;
+// A display as the pacer meets it: the refresh it reports, the refresh it
+// really has, whether its presents wait for that refresh, and what a present
+// costs on its own. Times in nanoseconds.
+struct Display {
+  const char* what;
+  int32_t reported;
+  double hertz;
+  bool waits;
+  int64_t cost;
 };
 
-uint64_t Present(FramePacer& pacer, uint64_t now, int frames, uint64_t work, const Renderer& renderer) {
-  for (int i = 0; i < frames; ++i) {
-    now += work;
-    now += TicksUntilDue(pacer, now);
-    uint64_t issued = now;
-    now += renderer.cost;
-    if (renderer.vsync > 0) now = (now / renderer.vsync + 1) * renderer.vsync;
-    NotePresent(pacer, issued);
+struct PassRun {
+  FramePacer pacer;
+  int64_t now = 5'000'000'000;
+  std::vector<int64_t> starts;  // when each pass began (its present returned)
+  int64_t waited = 0;           // time spent in the pacer's own waits
+};
+
+// Passes the way the window's main loop runs them: the pass's work, the
+// pacer's wait, the present (which a waiting display holds until its next
+// refresh), and the pacer notes the present as issued.
+void Passes(PassRun& run, const Display& display, int count, int64_t work) {
+  for (int i = 0; i < count; ++i) {
+    run.now += work;
+    int64_t wait = NanosUntilDue(run.pacer, run.now);
+    run.waited += wait;
+    run.now += wait;
+    NotePresent(run.pacer, run.now);
+    run.now += display.cost;
+    if (display.waits) {
+      double period = 1e9 / display.hertz;
+      run.now = int64_t((std::floor(double(run.now) / period) + 1) * period);
+    }
+    run.starts.push_back(run.now);
   }
-  return now;
 }
 
 // The start-up's pictures: an empty frame, the logo a second later, and
 // after four more seconds the fifty steps of the logo's fade.
-uint64_t StartUp(FramePacer& pacer, const Renderer& renderer) {
-  uint64_t now = Present(pacer, 5'000'000, 1, 0, renderer);
-  now = Present(pacer, now + 1'000'000, 1, 0, renderer);
-  return Present(pacer, now + 4'000'000, 50, 200, renderer);
+void StartUp(PassRun& run, const Display& display) {
+  StartPacer(run.pacer, display.reported);
+  Passes(run, display, 1, 0);
+  run.now += 1'000'000'000;
+  Passes(run, display, 1, 0);
+  run.now += 4'000'000'000;
+  Passes(run, display, 50, 200'000);
+  run.starts.clear();
+  run.waited = 0;
 }
+
+double MeanInterval(const std::vector<int64_t>& starts) {
+  return double(starts.back() - starts.front()) / double(starts.size() - 1);
+}
+
+const Display kDisplays[] = {
+    {"60 Hz display that waits", 60, 60.0, true, 300'000},
+    {"59.94 Hz display reported as 59", 59, 59.94, true, 300'000},
+    {"60.05 Hz display reported as 60", 60, 60.05, true, 300'000},
+    {"75 Hz display that waits", 75, 75.0, true, 300'000},
+    {"120 Hz display that waits", 120, 120.0, true, 300'000},
+    {"144 Hz display that waits", 144, 144.0, true, 300'000},
+    {"240 Hz display that waits", 240, 240.0, true, 300'000},
+    {"144 Hz display with vsync off", 144, 144.0, false, 300'000},
+    {"variable refresh up to 144 Hz", 144, 144.0, false, 100'000},
+    {"60 Hz display whose vsync is not honoured", 60, 60.0, false, 0},
+    {"display of unknown refresh, no wait", 0, 60.0, false, 2'000'000},
+    {"144 Hz display reported as unknown", 0, 144.0, true, 300'000},
+};
 
 }  // namespace
 
-TEST(FramePacing, OnePresentPerRefreshWhetherOrNotTheRendererWaits) {
-  struct Case {
-    const char* what;
-    Renderer renderer;
-    bool paced;
-  } cases[] = {
-      {"renderer waits for the refresh", {kFrame, 500}, false},
-      {"renderer returns at once", {0, 0}, true},
-      {"renderer takes its time but never waits", {0, 3500}, true},
-  };
-  for (const Case& c : cases) {
-    FramePacer pacer;
-    pacer.FrameTicks = kFrame;
-    uint64_t start = StartUp(pacer, c.renderer);
-    EXPECT_EQ(pacer.Paced, c.paced) << c.what;
-    uint64_t end = Present(pacer, start, 600, 3000, c.renderer);
-    EXPECT_NEAR(double(end - start) / 600, double(kFrame), kFrame * 0.01) << c.what;
+TEST(FramePacing, SixtyPassesASecondOnEveryDisplay) {
+  for (const Display& display : kDisplays) {
+    PassRun run;
+    StartUp(run, display);
+    Passes(run, display, 1200, 3'000'000);
+    EXPECT_NEAR(MeanInterval(run.starts), 1e9 / 60, 1e9 / 60 * 0.01) << display.what;
   }
 }
 
-TEST(FramePacing, AStallStartsAFreshBeatInsteadOfABurst) {
+TEST(FramePacing, ASixtyHertzDisplayThatWaitsIsLeftToItsRefresh) {
+  for (const Display& display : {kDisplays[0], kDisplays[1], kDisplays[2]}) {
+    PassRun run;
+    StartUp(run, display);
+    Passes(run, display, 1200, 3'000'000);
+    EXPECT_EQ(run.pacer.By, PaceBy::Refresh) << display.what;
+    EXPECT_EQ(run.waited, 0) << display.what;
+    EXPECT_NEAR(MeanInterval(run.starts), 1e9 / display.hertz, 1000) << display.what;
+  }
+}
+
+TEST(FramePacing, PassesComeEvenlyByTheClock) {
+  // Without a wait of the display's own, every pass is one beat long.
+  for (const Display& display : {kDisplays[7], kDisplays[8], kDisplays[9], kDisplays[10]}) {
+    PassRun run;
+    StartUp(run, display);
+    Passes(run, display, 600, 3'000'000);
+    EXPECT_EQ(run.pacer.By, PaceBy::Clock) << display.what;
+    for (size_t i = 1; i < run.starts.size(); ++i)
+      ASSERT_NEAR(double(run.starts[i] - run.starts[i - 1]), 1e9 / 60, 2) << display.what << " pass " << i;
+  }
+}
+
+TEST(FramePacing, AStallDropsTheLostTimeInsteadOfCatchingUp) {
+  for (const Display& display : {kDisplays[5], kDisplays[7], kDisplays[0]}) {
+    PassRun run;
+    StartUp(run, display);
+    Passes(run, display, 60, 3'000'000);
+    Passes(run, display, 1, 400'000'000);  // a pass that took 0.4 s
+    run.starts.clear();
+    Passes(run, display, 120, 3'000'000);
+    // No pass after the stall comes sooner than one refresh of the display
+    // (the clock may round a beat down onto a refresh), and the rate is at
+    // once sixty a second again.
+    double shortest = 1e9;
+    for (size_t i = 1; i < run.starts.size(); ++i)
+      shortest = std::min(shortest, double(run.starts[i] - run.starts[i - 1]));
+    EXPECT_GE(shortest, std::min(1e9 / 60, 1e9 / display.hertz) - 2) << display.what;
+    EXPECT_NEAR(MeanInterval(run.starts), 1e9 / 60, 1e9 / 60 * 0.02) << display.what;
+  }
+}
+
+TEST(FramePacing, ASlightlyLatePassKeepsTheBeat) {
   FramePacer pacer;
-  pacer.FrameTicks = kFrame;
-  uint64_t now = StartUp(pacer, {0, 0});
-  ASSERT_TRUE(pacer.Paced);
-  now += 1'000'000;
-  NotePresent(pacer, now);
-  EXPECT_EQ(TicksUntilDue(pacer, now + 3000), kFrame - 3000);
+  StartPacer(pacer, 144);
+  NotePresent(pacer, 1'000'000'000);
+  EXPECT_EQ(NanosUntilDue(pacer, 1'000'000'000 + 3'000'000), kPassNanos - 3'000'000);
+  // Issued 4 ms late: the next one is still due on the old beat.
+  NotePresent(pacer, 1'000'000'000 + kPassNanos + 4'000'000);
+  EXPECT_EQ(NanosUntilDue(pacer, 1'000'000'000 + kPassNanos + 5'000'000), kPassNanos - 5'000'000);
 }

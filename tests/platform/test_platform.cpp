@@ -181,3 +181,122 @@ TEST(Events, ATapWhileNoKeysAreReadIsForgotten) {
   EXPECT_EQ(DeviceKeys[0x1C], 0);
   SDL_Quit();
 }
+
+namespace {
+
+void PushKey(SDL_Scancode code, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.keysym.scancode = code;
+  SDL_PushEvent(&event);
+}
+
+void PushWindowEvent(Uint8 what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = what;
+  SDL_PushEvent(&event);
+}
+
+}  // namespace
+
+TEST(Events, BoundKeysSetTheirCodeBesideTheirOwn) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+  ASSERT_TRUE(BindKey(0x11, 0xC8));  // W also climbs
+  ASSERT_TRUE(BindKey(0x48, 0xC8));  // and so does keypad 8
+  ASSERT_TRUE(BindKey(0x1F, 0xD0));  // S also dives
+  EXPECT_FALSE(BindKey(0, 0xC8));
+  PushKey(SDL_SCANCODE_W, true);
+  ProcessWindowEvents();
+  KeyboardWasRead();
+  EXPECT_EQ(DeviceKeys[0xC8], 128);
+  EXPECT_EQ(DeviceKeys[0x11], 128);  // W itself still types and counts
+  EXPECT_EQ(DeviceKeys[0xD0], 0);
+  // Letting go of one of two keys held for the same code keeps it down.
+  PushKey(SDL_SCANCODE_KP_8, true);
+  PushKey(SDL_SCANCODE_W, false);
+  ProcessWindowEvents();
+  KeyboardWasRead();
+  EXPECT_EQ(DeviceKeys[0xC8], 128);
+  EXPECT_EQ(DeviceKeys[0x11], 0);
+  PushKey(SDL_SCANCODE_KP_8, false);
+  ProcessWindowEvents();
+  KeyboardWasRead();
+  EXPECT_EQ(DeviceKeys[0xC8], 0);
+  // The arrow itself is never let go of by a bound key.
+  PushKey(SDL_SCANCODE_UP, true);
+  PushKey(SDL_SCANCODE_W, true);
+  PushKey(SDL_SCANCODE_W, false);
+  ProcessWindowEvents();
+  KeyboardWasRead();
+  EXPECT_EQ(DeviceKeys[0xC8], 128);
+  PushKey(SDL_SCANCODE_UP, false);
+  PushKey(SDL_SCANCODE_S, true);
+  ProcessWindowEvents();
+  KeyboardWasRead();
+  EXPECT_EQ(DeviceKeys[0xC8], 0);
+  EXPECT_EQ(DeviceKeys[0xD0], 128);
+  ClearKeyBindings();  // a binding gone lets go of what it held
+  EXPECT_EQ(DeviceKeys[0xD0], 0);
+  EXPECT_EQ(DeviceKeys[0x1F], 128);
+  PushKey(SDL_SCANCODE_S, false);
+  ProcessWindowEvents();
+  KeyboardWasRead();
+  SDL_Quit();
+}
+
+TEST(Events, LeavingTheWindowLetsGoOfKeysThenTellsTheGame) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+  static int away = 0;
+  static uint8_t leftHeld = 0;
+  SetWindowAwayHandler([] {
+    ++away;
+    leftHeld = DeviceKeys[0xCB];
+  });
+  for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
+    away = 0;
+    PushKey(SDL_SCANCODE_LEFT, true);
+    ProcessWindowEvents();
+    KeyboardWasRead();
+    leftHeld = 128;
+    PushWindowEvent(what);
+    ProcessWindowEvents();
+    EXPECT_EQ(away, 1) << int(what);
+    EXPECT_EQ(leftHeld, 0) << int(what);
+  }
+  away = 0;
+  for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MOVED})
+    PushWindowEvent(what);
+  ProcessWindowEvents();
+  EXPECT_EQ(away, 0);
+  SetWindowAwayHandler(nullptr);
+  SDL_Quit();
+}
+
+TEST(Events, ATappedKeyIsSeenOnceAndAPadButtonIsNoticed) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+  TapKey(0x19);
+  EXPECT_EQ(DeviceKeys[0x19], 128);
+  KeyboardWasRead();
+  EXPECT_EQ(DeviceKeys[0x19], 0);
+  // A key already held gives no second press.
+  PushKey(SDL_SCANCODE_P, true);
+  ProcessWindowEvents();
+  KeyboardWasRead();
+  TapKey(0x19);
+  KeyboardWasRead();
+  EXPECT_EQ(DeviceKeys[0x19], 128);
+  PushKey(SDL_SCANCODE_P, false);
+  ProcessWindowEvents();
+  KeyboardWasRead();
+  EXPECT_EQ(DeviceKeys[0x19], 0);
+
+  PadButtonPressed = false;
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;  // bound to nothing
+  SDL_PushEvent(&pad);
+  ProcessWindowEvents();
+  EXPECT_TRUE(PadButtonPressed);
+  SDL_Quit();
+}
