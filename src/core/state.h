@@ -8,6 +8,9 @@
 inline bool SoundEnabled = true;
 inline bool VoiceEnabled = true;
 inline int16_t Difficulty = 1;  // 1 Simple, 2 Challenging, 3 Insane
+// "Get Ready!" and "Paused" drawn on every frame instead of every other one
+// (a setting for players who are troubled by blinking).
+inline bool SteadyMessages = false;
 
 // Modern-game resources and counters.
 inline int32_t Score = 0;

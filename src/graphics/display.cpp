@@ -2,6 +2,8 @@
 // for every frame, restores it when the renderer lost it, and closes it.
 #include "graphics/display.h"
 
+#include <cstdio>
+
 #include "graphics/fonts.h"
 #include "graphics/gamma.h"
 #include "graphics/render_device.h"
@@ -19,6 +21,17 @@ bool ready = false;
 std::string consoleImage;
 
 const char* kConsoleFile = "console.png";
+// The game's icon, unpacked from the graphics archive with the pictures.
+const char* kIconFile = "skyrattler.png";
+
+void ShowWindowIcon() {
+  std::string bytes, error;
+  ImagePixels icon;
+  if (ReadFileContents(AppFolder + kIconFile, bytes) && DecodeImage(bytes, icon, error))
+    SetDeviceWindowIcon(icon);
+  else
+    std::fprintf(stderr, "skyrattler: no window icon (%s%s)\n", kIconFile, error.empty() ? " missing" : (": " + error).c_str());
+}
 
 void FillPresentParams(int16_t width, int16_t height, int32_t backBufferCount) {
   PresentParams = PresentParamsRec{};
@@ -45,6 +58,10 @@ void DropConsoleResources() {
 
 void SetDisplayOptions(const DisplayOptions& options) { chosenOptions = options; }
 
+bool GameWindowPlacement(bool& fullscreen, int32_t& width, int32_t& height) {
+  return DeviceWindowPlacement(fullscreen, width, height);
+}
+
 void Initalize_D3D(int32_t displayMode, int16_t width, int16_t height, int32_t backBufferCount) {
   try {
     if (ready) ReleaseD3D();  // a second start begins from a clean device
@@ -56,6 +73,7 @@ void Initalize_D3D(int32_t displayMode, int16_t width, int16_t height, int32_t b
     ScreenWidth = width;
     ScreenHeight = height;
     OpenRenderDevice(chosenOptions, width, height);
+    if (!chosenOptions.Headless) ShowWindowIcon();
     ready = true;
     // The display's own ramp shows every level unchanged; the fades leave
     // it at brightness 1 (a shade darker), and the end gives it back.

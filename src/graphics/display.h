@@ -47,8 +47,14 @@ struct DisplayOptions {
   int Scale = 0;              // window size as a multiple of 640 x 480 (0: once), kept on the desktop
   bool IntegerScale = false;  // scale the picture only by whole multiples
   RendererChoice Renderer = RendererChoice::Automatic;
+  int32_t WindowWidth = 0;    // a window of this size instead (0: by Scale)
+  int32_t WindowHeight = 0;
 };
 void SetDisplayOptions(const DisplayOptions& options);
+
+// The game window as it stands: full screen or not, and its size while it is
+// a window. False without a window (headless).
+bool GameWindowPlacement(bool& fullscreen, int32_t& width, int32_t& height);
 
 void Initalize_D3D(int32_t displayMode, int16_t width, int16_t height, int32_t backBufferCount);
 void PrepareFrame();

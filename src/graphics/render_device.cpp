@@ -241,6 +241,11 @@ void OpenWindow(const DisplayOptions& options) {
   int scale = FitWindowScale(options.Scale, usable.w, usable.h, device.Width, device.Height);
   device.WindowScale = scale;
   SDL_Rect area = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, device.Width * scale, device.Height * scale};
+  // A window of a size of its own (the one the player left it at last time).
+  if (options.WindowWidth > 0 && options.WindowHeight > 0 && options.Scale <= 0) {
+    area.w = usable.w > 0 ? std::min(options.WindowWidth, usable.w) : options.WindowWidth;
+    area.h = usable.h > 0 ? std::min(options.WindowHeight, usable.h) : options.WindowHeight;
+  }
   SDL_Rect desktop;
   if (options.Windowed) {
     flags |= SDL_WINDOW_RESIZABLE;
@@ -671,6 +676,10 @@ void ShowInWindow(uint8_t red, uint8_t green, uint8_t blue) {
   SDL_SetRenderDrawBlendMode(device.Renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(device.Renderer, 0, 0, 0, 255);
   if (count > 0) SDL_RenderFillRects(device.Renderer, bars, count);
+  // Shown smaller than itself, nearest pixels would drop whole rows of the
+  // small texts; only then is the picture scaled smoothly.
+  bool smaller = dest.w < device.Width || dest.h < device.Height;
+  SDL_SetTextureScaleMode(shown, smaller ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_RenderCopy(device.Renderer, shown, nullptr, &dest);
 }
 
@@ -733,4 +742,20 @@ DeviceCaps DeviceCapabilities() {
   caps.MaxTextureWidth = info.max_texture_width;
   caps.MaxTextureHeight = info.max_texture_height;
   return caps;
+}
+
+bool DeviceWindowPlacement(bool& fullscreen, int32_t& width, int32_t& height) {
+  if (!device.Window) return false;
+  fullscreen = (SDL_GetWindowFlags(device.Window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!fullscreen) SDL_GetWindowSize(device.Window, &width, &height);
+  return true;
+}
+
+void SetDeviceWindowIcon(const ImagePixels& icon) {
+  if (!device.Window || icon.Width <= 0 || icon.Height <= 0) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.Pixels.data()), icon.Width,
+                                                            icon.Height, 32, icon.Width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(device.Window, surface);
+  SDL_FreeSurface(surface);
 }

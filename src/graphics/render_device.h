@@ -38,6 +38,10 @@ void ReleaseVideoSystem();
 bool RenderDeviceOpen();
 // The window disappears at once; the device goes on until it is closed.
 void HideGameWindow();
+// Full screen or not, and the size while a window; false without a window.
+bool DeviceWindowPlacement(bool& fullscreen, int32_t& width, int32_t& height);
+// The picture the desktop shows for the window (task bar, switcher).
+void SetDeviceWindowIcon(const ImagePixels& icon);
 
 // A texture made from kept pixels; the device re-uploads them after a reset.
 void* CreateDeviceTexture(const ImagePixels& image);

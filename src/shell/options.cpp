@@ -16,6 +16,7 @@ struct KeyName {
   uint8_t Code;
 };
 
+// The names of the harness's key scripts and of the settings' bindings.
 constexpr KeyName kKeyNames[] = {
     {"ESCAPE", DIK_ESCAPE}, {"RETURN", DIK_RETURN}, {"SPACE", DIK_SPACE}, {"BACK", DIK_BACK},
     {"UP", DIK_UP}, {"DOWN", DIK_DOWN}, {"LEFT", DIK_LEFT}, {"RIGHT", DIK_RIGHT},
@@ -27,16 +28,26 @@ constexpr KeyName kKeyNames[] = {
     {"S", DIK_S}, {"T", DIK_T}, {"U", DIK_U}, {"V", DIK_V}, {"W", DIK_W}, {"X", DIK_X},
     {"Y", DIK_Y}, {"Z", DIK_Z}, {"0", DIK_0}, {"1", DIK_1}, {"2", DIK_2}, {"3", DIK_3},
     {"4", DIK_4}, {"5", DIK_5}, {"6", DIK_6}, {"7", DIK_7}, {"8", DIK_8}, {"9", DIK_9},
+    {"MINUS", DIK_MINUS}, {"EQUALS", DIK_EQUALS}, {"TAB", 0x0F}, {"LBRACKET", DIK_LBRACKET},
+    {"RBRACKET", DIK_RBRACKET}, {"LCONTROL", 0x1D}, {"SEMICOLON", DIK_SEMICOLON},
+    {"APOSTROPHE", DIK_APOSTROPHE}, {"BACKSLASH", DIK_BACKSLASH}, {"COMMA", DIK_COMMA},
+    {"PERIOD", DIK_PERIOD}, {"SLASH", DIK_SLASH}, {"LALT", 0x38}, {"F1", 0x3B}, {"F4", 0x3E},
+    {"F5", 0x3F}, {"F6", 0x40}, {"F7", 0x41}, {"F8", 0x42}, {"F9", 0x43}, {"F10", 0x44},
+    {"F11", 0x57}, {"F12", 0x58}, {"NUMPAD7", 0x47}, {"NUMPAD8", 0x48}, {"NUMPAD9", 0x49},
+    {"NUMPAD4", 0x4B}, {"NUMPAD5", 0x4C}, {"NUMPAD6", 0x4D}, {"NUMPAD1", 0x4F}, {"NUMPAD2", 0x50},
+    {"NUMPAD3", 0x51}, {"NUMPAD0", 0x52}, {"NUMPADENTER", 0x9C}, {"RCONTROL", 0x9D}, {"RALT", 0xB8},
+    {"HOME", 0xC7}, {"PGUP", 0xC9}, {"END", 0xCF}, {"PGDN", 0xD1}, {"INSERT", 0xD2}, {"DELETE", 0xD3},
 };
 
 constexpr const char* kUsage =
     "Usage: skyrattler [options]\n"
     "  --windowed               play in a window instead of full screen\n"
-    "  --scale N                window size N times 640 x 480 (1 to 8)\n"
+    "  --scale N                a window N times 640 x 480 (1 to 8)\n"
     "  --integer-scale          scale the picture by whole multiples only\n"
     "  --renderer KIND          software or accelerated (default: software where\n"
     "                           OpenGL is drawn by the processor, else accelerated)\n"
-    "  --data-dir DIR           folder for the archives, high scores and log\n"
+    "  --data-dir DIR           folder for the archives, high scores, settings and log\n"
+    "  --settings FILE          read and keep the settings in FILE (headless runs too)\n"
     "  --headless               no window and no sound; draw offscreen\n"
     "  --virtual-clock MS       clock starts at 0 and advances MS per frame\n"
     "  --seed N                 seed of the random source\n"
@@ -54,6 +65,9 @@ bool ParseNumber(const std::string& text, T& value) {
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   return ec == std::errc() && ptr == end && !text.empty();
 }
+
+
+}  // namespace
 
 bool ParseKeyCode(const std::string& text, uint8_t& code) {
   std::string upper = text;
@@ -74,8 +88,6 @@ bool ParseKeyCode(const std::string& text, uint8_t& code) {
   }
   return false;
 }
-
-}  // namespace
 
 bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>& keys, std::string& error) {
   std::istringstream lines(text);
@@ -134,6 +146,10 @@ bool ParseOptions(int argc, char** argv, LaunchOptions& options, std::string& er
       if (!value(i, arg, text)) return false;
       if (!ParseNumber(text, options.Scale) || options.Scale < 1 || options.Scale > 8)
         return error = "option --scale needs a whole number from 1 to 8, not '" + text + "'", false;
+      options.Windowed = true;  // a size is a window's
+    } else if (arg == "--settings") {
+      if (!value(i, arg, options.SettingsFile)) return false;
+      if (options.SettingsFile.empty()) return error = "option --settings needs a file", false;
     } else if (arg == "--renderer") {
       if (!value(i, arg, text)) return false;
       if (text == "software")

@@ -34,6 +34,7 @@ struct LaunchOptions {
   std::vector<Screenshot> Screenshots;
   std::string DumpState;
   std::string RecordFile;
+  std::string SettingsFile;  // empty: settings.cfg in the program folder, none when headless
 };
 
 inline LaunchOptions Options;
@@ -41,5 +42,8 @@ inline LaunchOptions Options;
 // Parses argv into Options. On a bad option returns false with a one-line
 // message in error; "--help" and "--version" set the text to print in info.
 bool ParseOptions(int argc, char** argv, LaunchOptions& options, std::string& error, std::string& info);
+// A key by name (ESCAPE, RETURN, SPACE, UP, A, 0, NUMPAD8, ...) or as a hex
+// scan code (0x39); the names are those of the key scripts and bindings.
+bool ParseKeyCode(const std::string& text, uint8_t& code);
 // Reads a key script; false with the offending line in error.
 bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>& keys, std::string& error);

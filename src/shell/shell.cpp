@@ -25,6 +25,7 @@
 #include "shell/highscore.h"
 #include "shell/modern.h"
 #include "shell/options.h"
+#include "shell/settings.h"
 #include "shell/statedump.h"
 #include "sound/music.h"
 #include "sound/sound.h"
@@ -87,7 +88,7 @@ void ShowLogo() {
 
   LoadMP3(AppFolder + "logo.mp3");
   PlayMP3();
-  PauseWithEvents(4000);
+  WaitOutTheLogo(4000);
   StopMP3();
 
   float red = 1, green = 1, blue = 1;
@@ -164,10 +165,19 @@ bool SetUpLaunch(int argc, char** argv, int& exitCode) {
     recording << "# Skyrattler DX key recording: replay with --keys FILE and the same --seed and --virtual-clock\n";
   }
   if (Options.HasSeed) SetRandomSeed(Options.Seed);
-  SetDisplayOptions({Options.Headless, Options.Windowed, Options.Scale, Options.IntegerScale, Options.Renderer});
+  LoadSettings(SettingsPath(Options.SettingsFile, Options.Headless, ProgramFolder()));
+  // The command line wins over the settings for this run.
+  DisplayOptions display{Options.Headless, Options.Windowed || !Settings.Fullscreen, Options.Scale,
+                         Options.IntegerScale || Settings.IntegerScale, Options.Renderer};
+  if (Options.Scale == 0) {
+    display.WindowWidth = Settings.WindowWidth;
+    display.WindowHeight = Settings.WindowHeight;
+  }
+  SetDisplayOptions(display);
   SetSilentAudio(Options.Headless);
   SetFrameworkShutdown(ReleaseAfterError);
   SetWindowCloseHandler(OnWindowClose);
+  SetWindowAwayHandler(PauseWhenAway);
   SetFramePresentedHook(OnFramePresented);
   return true;
 }
@@ -179,6 +189,7 @@ void StartUp() {
   SoundEnabled = true;
   VoiceEnabled = true;
   Difficulty = 1;
+  ApplySettings();
 
   std::string folder = ProgramFolder();
   ExtractBRF(folder + "graphics.qpk", folder, ArchiveKey);
@@ -188,6 +199,7 @@ void StartUp() {
   if (!lockFailure.empty())
     WriteConsole("The folder could not be locked (" + lockFailure + "): a second game started here is not stopped", 1);
   Initalize_D3D(1, 640, 480, 1);
+  NoteStartingWindow();
   InitDirectSound();
   InitDirectInput();
   QuitRequested = false;
@@ -196,6 +208,7 @@ void StartUp() {
   LoadSounds();
   LoadMissionPacks();
   LoadHighScores();
+  ReportSettingsNotes();
   CreateGameFonts();
 
   PrepareFrame();
@@ -209,6 +222,34 @@ void StartUp() {
   ShowCursor(false);
   PauseWithEvents(1000);
   ShowLogo();
+}
+
+bool LogoSkipped() {
+  for (uint8_t key : {DIK_ESCAPE, DIK_RETURN, DIK_SPACE})
+    if (DeviceKeys[key] == 128) return true;
+  return PadButtonPressed;
+}
+
+bool WaitOutTheLogo(uint32_t milliseconds) {
+  PadButtonPressed = false;
+  while (milliseconds > 0) {
+    ProcessWindowEvents();
+    if (LogoSkipped()) return true;
+    uint32_t step = milliseconds < 50 ? milliseconds : 50;
+    Sleep(step);
+    milliseconds -= step;
+  }
+  ProcessWindowEvents();
+  return false;
+}
+
+// Only a running game pauses, and only if it is not paused already: the
+// same P as the player's own, so that a recorded session replays it too.
+void PauseWhenAway() {
+  if (!Settings.PauseOnFocusLoss || Paused) return;
+  bool modern = Screen == ScreenModern && !GameOver;
+  bool classic = Screen == ScreenClassic && ClassicScreen == 1 && !ClassicOver;
+  if (modern || classic) TapKey(DIK_P);
 }
 
 void CreateGameFonts() {
@@ -257,6 +298,7 @@ void RunMainLoop() {
 bool ShutDown() {
   std::string failure;
   bool saved = SaveHighScores(&failure);
+  SaveSettings();
   ShowCursor(true);
   DeleteExtractedFiles(2);
   // A failed save keeps the log: it is the only trace of what went wrong.

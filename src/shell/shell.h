@@ -2,6 +2,8 @@
 // four screens, and shut-down.
 #pragma once
 
+#include <cstdint>
+
 #include "core/loop.h"
 
 // The caption under the logo: the maker's name line.
@@ -11,6 +13,12 @@ inline constexpr const char* kLogoCaption = "Tinroof Hangar";
 int RunProgram(int argc, char** argv);
 
 void StartUp();
+// The logo's wait: ends early, with true, when Esc, Enter, Space or any
+// controller button goes down during it.
+bool WaitOutTheLogo(uint32_t milliseconds);
+// The window left the player's sight: a running modern or classic game
+// pauses as if P had been pressed (unless the settings turn that off).
+void PauseWhenAway();
 // The seven game fonts, made once in their order.
 void CreateGameFonts();
 void RunMainLoop();

@@ -38,7 +38,7 @@ void GetReady() {
     PlaySound(kGetReadyVoice);
     GetReadySoundPlayed = true;
   }
-  if (FrameToggle) DrawText(FontArialBlack32, "Get Ready!", 200, 220, ColorWhite);
+  if (FrameToggle || SteadyMessages) DrawText(FontArialBlack32, "Get Ready!", 200, 220, ColorWhite);
 }
 
 void MissedStars() {
@@ -109,7 +109,7 @@ int32_t MinimapY(int32_t worldY) { return MapY(worldY); }
 
 void DrawHud() {
   GetReady();
-  if (Paused && FrameToggle) DrawText(FontArialBlack32, "Paused", 220, 220, ColorWhite);
+  if (Paused && (FrameToggle || SteadyMessages)) DrawText(FontArialBlack32, "Paused", 220, 220, ColorWhite);
   if (CheatInvulnerable) {
     Ammo = MaxAmmo;
     Fuel = MaxFuel;

@@ -52,7 +52,14 @@ TEST(GameArchives, GraphicsHoldEveryPictureAtItsDrawnSize) {
   EXPECT_EQ(BigEndian(png, 16), 256u);
   EXPECT_EQ(BigEndian(png, 20), 128u);
   EXPECT_EQ(static_cast<uint8_t>(png[25]), 6) << "colour type RGBA";
-  EXPECT_EQ(members.size(), std::size(Pictures) + 1) << "a member the game does not use was packed";
+  // The window icon: a 64 x 64 PNG.
+  auto icon = members.find("skyrattler.png");
+  ASSERT_NE(icon, members.end());
+  ASSERT_GT(icon->second.size(), 26u);
+  EXPECT_EQ(icon->second.substr(1, 3), "PNG");
+  EXPECT_EQ(BigEndian(icon->second, 16), 64u);
+  EXPECT_EQ(BigEndian(icon->second, 20), 64u);
+  EXPECT_EQ(members.size(), std::size(Pictures) + 2) << "a member the game does not use was packed";
 }
 
 TEST(GameArchives, SoundHoldsTheFifteenWavesAndTheLogoTune) {

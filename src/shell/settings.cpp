@@ -1,0 +1,256 @@
+// The settings file: parsing and formatting of its lines, and the moves of
+// its values into the game at start-up and back out at a normal exit.
+#include "shell/settings.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "classic/classic.h"
+#include "core/state.h"
+#include "graphics/display.h"
+#include "log/log.h"
+#include "platform/events.h"
+#include "platform/system.h"
+#include "shell/options.h"
+
+namespace {
+
+std::string settingsPath;
+std::string settingsText;  // the file as read, for writing back around
+std::vector<std::string> settingsNotes;
+// The window as this run began, so that only what the player changed
+// during the run (Alt+Enter, resizing) replaces what the file said.
+bool startedFullscreen = true;
+int32_t startedWidth = 0, startedHeight = 0;
+
+constexpr const char* kHeader =
+    "# Skyrattler DX settings: one 'key = value' a line, '#' starts a comment.\n"
+    "# Extra keys: 'bind W = UP' makes W climb too (names as in the README).\n";
+
+std::string Trim(const std::string& text) {
+  size_t start = text.find_first_not_of(" \t\r");
+  if (start == std::string::npos) return "";
+  size_t end = text.find_last_not_of(" \t\r");
+  return text.substr(start, end - start + 1);
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool ParseWhole(const std::string& text, int32_t& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseFlag(const std::string& text, bool& value) {
+  std::string word = Lower(text);
+  if (word == "1" || word == "yes" || word == "on" || word == "true") return value = true, true;
+  if (word == "0" || word == "no" || word == "off" || word == "false") return value = false, true;
+  return false;
+}
+
+bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
+  size_t x = Lower(text).find('x');
+  if (x == std::string::npos) return false;
+  int32_t w = 0, h = 0;
+  if (!ParseWhole(Trim(text.substr(0, x)), w) || !ParseWhole(Trim(text.substr(x + 1)), h)) return false;
+  if (w < 160 || h < 120 || w > 16384 || h > 16384) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+bool ParseColour(const std::string& text, float& red, float& green, float& blue) {
+  std::istringstream words(text);
+  std::string parts[3], extra;
+  if (!(words >> parts[0] >> parts[1] >> parts[2]) || (words >> extra)) return false;
+  float values[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* end = parts[i].data() + parts[i].size();
+    auto [ptr, ec] = std::from_chars(parts[i].data(), end, values[i]);
+    if (ec != std::errc() || ptr != end || !(values[i] >= 0.0f && values[i] <= 1.0f)) return false;
+  }
+  red = values[0];
+  green = values[1];
+  blue = values[2];
+  return true;
+}
+
+// "bind KEY = KEY": the key pressed, then the game's key it sets.
+bool ParseBinding(const std::string& key, const std::string& value, KeyBindingRec& binding) {
+  std::string name = Trim(key.substr(4));
+  return !name.empty() && ParseKeyCode(name, binding.Physical) && ParseKeyCode(value, binding.Code) && binding.Physical != binding.Code;
+}
+
+std::string Flag(bool value) { return value ? "1" : "0"; }
+
+std::string Number(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  return text;
+}
+
+// The known keys in the order a new file lists them, with their values.
+std::vector<std::pair<std::string, std::string>> KnownValues(const SettingsRec& s) {
+  std::string size = s.WindowWidth > 0 ? std::to_string(s.WindowWidth) + "x" + std::to_string(s.WindowHeight) : "640x480";
+  return {{"sound", Flag(s.SoundEnabled)},
+          {"voice", Flag(s.VoiceEnabled)},
+          {"difficulty", std::to_string(s.Difficulty)},
+          {"fullscreen", Flag(s.Fullscreen)},
+          {"window_size", size},
+          {"integer_scale", Flag(s.IntegerScale)},
+          {"pause_on_focus_loss", Flag(s.PauseOnFocusLoss)},
+          {"classic_background", Number(s.ClassicRed) + " " + Number(s.ClassicGreen) + " " + Number(s.ClassicBlue)},
+          {"steady_messages", Flag(s.SteadyMessages)}};
+}
+
+// A line's key, lower-cased, or "" for a blank line, a comment or garbage.
+std::string LineKey(const std::string& line, std::string* value) {
+  std::string content = line.substr(0, line.find('#'));
+  size_t equals = content.find('=');
+  if (equals == std::string::npos) return "";
+  if (value) *value = Trim(content.substr(equals + 1));
+  return Lower(Trim(content.substr(0, equals)));
+}
+
+void Note(const std::string& text) { settingsNotes.push_back(text); }
+
+}  // namespace
+
+std::string SettingsPath(const std::string& chosen, bool headless, const std::string& programFolder) {
+  if (!chosen.empty()) return chosen;
+  return headless ? "" : programFolder + "settings.cfg";
+}
+
+SettingsRec ParseSettings(const std::string& text, std::vector<std::string>& notes) {
+  SettingsRec s;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    std::string content = Trim(line.substr(0, line.find('#')));
+    if (content.empty()) continue;
+    std::string value, key = LineKey(line, &value);
+    bool ok = !key.empty() && !value.empty();
+    int32_t whole = 0;
+    KeyBindingRec binding{};
+    if (!ok) {
+    } else if (key == "sound") {
+      ok = ParseFlag(value, s.SoundEnabled);
+    } else if (key == "voice") {
+      ok = ParseFlag(value, s.VoiceEnabled);
+    } else if (key == "difficulty") {
+      ok = ParseWhole(value, whole) && whole >= 1 && whole <= 3;
+      if (ok) s.Difficulty = static_cast<int16_t>(whole);
+    } else if (key == "fullscreen") {
+      ok = ParseFlag(value, s.Fullscreen);
+    } else if (key == "window_size") {
+      ok = ParseSize(value, s.WindowWidth, s.WindowHeight);
+    } else if (key == "integer_scale") {
+      ok = ParseFlag(value, s.IntegerScale);
+    } else if (key == "pause_on_focus_loss") {
+      ok = ParseFlag(value, s.PauseOnFocusLoss);
+    } else if (key == "classic_background") {
+      ok = ParseColour(value, s.ClassicRed, s.ClassicGreen, s.ClassicBlue);
+    } else if (key == "steady_messages") {
+      ok = ParseFlag(value, s.SteadyMessages);
+    } else if (key.size() > 4 && key.rfind("bind", 0) == 0 && std::isspace(static_cast<unsigned char>(key[4]))) {
+      ok = ParseBinding(key, value, binding);
+      if (ok) s.Bindings.push_back(binding);
+    } else {
+      notes.push_back("Settings line " + std::to_string(number) + " ignored: unknown setting '" + Trim(content) + "'");
+      continue;
+    }
+    if (!ok) notes.push_back("Settings line " + std::to_string(number) + " ignored: bad value in '" + Trim(content) + "'");
+  }
+  return s;
+}
+
+std::string FormatSettings(const SettingsRec& settings, const std::string& oldText) {
+  auto known = KnownValues(settings);
+  std::vector<bool> written(known.size(), false);
+  std::string out = oldText.empty() ? kHeader : "";
+  std::istringstream lines(oldText);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string key = LineKey(line, nullptr);
+    for (size_t i = 0; i < known.size(); ++i)
+      if (key == known[i].first) {
+        size_t hash = line.find('#');
+        std::string comment = hash == std::string::npos ? "" : "  " + line.substr(hash);
+        line = known[i].first + " = " + known[i].second + comment;
+        written[i] = true;
+      }
+    out += line + "\n";
+  }
+  for (size_t i = 0; i < known.size(); ++i)
+    if (!written[i]) out += known[i].first + " = " + known[i].second + "\n";
+  return out;
+}
+
+void LoadSettings(const std::string& path) {
+  settingsPath = path;
+  settingsText.clear();
+  settingsNotes.clear();
+  Settings = SettingsRec{};
+  if (path.empty()) return;
+  if (FileExists(path) && !ReadFileContents(path, settingsText)) {
+    Note("Settings file " + path + " could not be read; the defaults stand");
+  } else {
+    Settings = ParseSettings(settingsText, settingsNotes);
+  }
+  for (const std::string& note : settingsNotes) std::fprintf(stderr, "skyrattler: %s\n", note.c_str());
+}
+
+void ReportSettingsNotes() {
+  for (const std::string& note : settingsNotes) WriteConsole(note, 1);
+}
+
+void ApplySettings() {
+  SoundEnabled = Settings.SoundEnabled;
+  VoiceEnabled = Settings.VoiceEnabled;
+  Difficulty = Settings.Difficulty;
+  ClassicBackRed = Settings.ClassicRed;
+  ClassicBackGreen = Settings.ClassicGreen;
+  ClassicBackBlue = Settings.ClassicBlue;
+  SteadyMessages = Settings.SteadyMessages;
+  ClearKeyBindings();
+  for (const KeyBindingRec& binding : Settings.Bindings) BindKey(binding.Physical, binding.Code);
+}
+
+void NoteStartingWindow() {
+  startedFullscreen = true;
+  startedWidth = startedHeight = 0;
+  GameWindowPlacement(startedFullscreen, startedWidth, startedHeight);
+}
+
+bool SaveSettings() {
+  if (settingsPath.empty()) return true;
+  SettingsRec now = Settings;
+  now.SoundEnabled = SoundEnabled;
+  now.VoiceEnabled = VoiceEnabled;
+  now.Difficulty = Difficulty >= 1 && Difficulty <= 3 ? Difficulty : 1;
+  now.ClassicRed = ClassicBackRed;
+  now.ClassicGreen = ClassicBackGreen;
+  now.ClassicBlue = ClassicBackBlue;
+  bool fullscreen = startedFullscreen;
+  int32_t width = startedWidth, height = startedHeight;
+  if (GameWindowPlacement(fullscreen, width, height)) {
+    if (fullscreen != startedFullscreen) now.Fullscreen = fullscreen;
+    if (!fullscreen && (width != startedWidth || height != startedHeight)) {
+      now.WindowWidth = width;
+      now.WindowHeight = height;
+    }
+  }
+  if (ReplaceFileContents(settingsPath, FormatSettings(now, settingsText))) return true;
+  std::fprintf(stderr, "skyrattler: could not save the settings in '%s'\n", settingsPath.c_str());
+  return false;
+}
