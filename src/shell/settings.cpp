@@ -196,6 +196,17 @@ std::string FormatSettings(const SettingsRec& settings, const std::string& oldTe
   return out;
 }
 
+// The command line wins over the settings for this run.
+DisplayOptions DisplayOptionsFor(const LaunchOptions& options, const SettingsRec& settings) {
+  DisplayOptions display{options.Headless, options.Windowed || !settings.Fullscreen, options.Scale,
+                         options.IntegerScale || settings.IntegerScale, options.Renderer};
+  if (options.Scale == 0) {
+    display.WindowWidth = settings.WindowWidth;
+    display.WindowHeight = settings.WindowHeight;
+  }
+  return display;
+}
+
 void LoadSettings(const std::string& path) {
   settingsPath = path;
   settingsText.clear();

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/display.h"
+#include "shell/options.h"
+
 struct KeyBindingRec {
   uint8_t Physical;  // the key the player presses, by the game's scan code
   uint8_t Code;      // the game's key code it sets too
@@ -27,8 +30,7 @@ struct SettingsRec {
   std::vector<KeyBindingRec> Bindings;
 };
 
-// What this run read (defaults when there was no file) and the file's lines
-// as they were, so that writing back keeps the player's comments and order.
+// What this run read: the defaults when there was no file.
 inline SettingsRec Settings;
 
 // The settings file of this run: --settings FILE, else settings.cfg in the
@@ -42,6 +44,9 @@ SettingsRec ParseSettings(const std::string& text, std::vector<std::string>& not
 // its new value, comments, bindings and lines not understood kept as they
 // were, and keys the text lacked added at the end.
 std::string FormatSettings(const SettingsRec& settings, const std::string& oldText);
+
+// How the picture is shown this run: the command line, then the settings.
+DisplayOptions DisplayOptionsFor(const LaunchOptions& options, const SettingsRec& settings);
 
 // Start-up: reads the file (a missing one gives the defaults). The notes go
 // to standard error at once and to the log once it is ready.

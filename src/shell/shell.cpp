@@ -166,14 +166,7 @@ bool SetUpLaunch(int argc, char** argv, int& exitCode) {
   }
   if (Options.HasSeed) SetRandomSeed(Options.Seed);
   LoadSettings(SettingsPath(Options.SettingsFile, Options.Headless, ProgramFolder()));
-  // The command line wins over the settings for this run.
-  DisplayOptions display{Options.Headless, Options.Windowed || !Settings.Fullscreen, Options.Scale,
-                         Options.IntegerScale || Settings.IntegerScale, Options.Renderer};
-  if (Options.Scale == 0) {
-    display.WindowWidth = Settings.WindowWidth;
-    display.WindowHeight = Settings.WindowHeight;
-  }
-  SetDisplayOptions(display);
+  SetDisplayOptions(DisplayOptionsFor(Options, Settings));
   SetSilentAudio(Options.Headless);
   SetFrameworkShutdown(ReleaseAfterError);
   SetWindowCloseHandler(OnWindowClose);

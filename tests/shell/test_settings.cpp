@@ -1,0 +1,351 @@
+// The settings file: its lines good and bad, the file written back around
+// the player's own lines, the command line winning for a run, headless runs
+// left alone, bound keys reaching the key handler, the pause when the window
+// leaves sight, and the logo that a key cuts short.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "classic/classic.h"
+#include "core/state.h"
+#include "graphics/display.h"
+#include "input/keyboard.h"
+#include "log/log.h"
+#include "platform/events.h"
+#include "platform/system.h"
+#include "shell/frame.h"
+#include "shell/frontend.h"
+#include "shell/keys.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "sound/sound.h"
+#include "test_support.h"
+
+TEST(Settings, GoodLinesAreReadAndBadOnesSkippedWithANote) {
+  struct Case {
+    const char* line;
+    bool good;
+  } cases[] = {
+      {"sound = 0", true},
+      {"Voice=off", true},
+      {"difficulty = 3   # insane", true},
+      {"fullscreen = no", true},
+      {"window_size = 1280 x 960", true},
+      {"integer_scale = 1", true},
+      {"pause_on_focus_loss = 0", true},
+      {"classic_background = 0.25 0.5 1", true},
+      {"steady_messages = yes", true},
+      {"bind W = UP", true},
+      {"bind numpad8 = up", true},
+      {"bind 0x1E = LEFT", true},
+      {"# a comment", true},
+      {"   ", true},
+      {"difficulty = 4", false},
+      {"difficulty = two", false},
+      {"sound = maybe", false},
+      {"window_size = 12x9", false},
+      {"window_size = wide", false},
+      {"classic_background = 2 0 0", false},
+      {"classic_background = 0 0", false},
+      {"bind W = JUMP", false},
+      {"bind = UP", false},
+      {"bind W = W", false},
+      {"speed = 11", false},
+      {"garbage without an equals sign", false},
+      {"= 1", false},
+      {"sound =", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> notes;
+    ParseSettings(c.line, notes);
+    EXPECT_EQ(notes.empty(), c.good) << c.line;
+    if (!notes.empty()) {
+      EXPECT_NE(notes[0].find("line 1"), std::string::npos) << notes[0];
+    }
+  }
+  std::vector<std::string> notes;
+  SettingsRec s = ParseSettings(
+      "sound = 0\nvoice=off\ndifficulty = 3\nfullscreen = 0\nwindow_size = 1000x700\ninteger_scale = 1\n"
+      "pause_on_focus_loss = 0\nclassic_background = 0.25 0.5 1\nsteady_messages = 1\n"
+      "bind W = UP\nbind S = DOWN\nnonsense\ndifficulty = 9\n",
+      notes);
+  EXPECT_EQ(notes.size(), 2u);
+  EXPECT_FALSE(s.SoundEnabled || s.VoiceEnabled || s.Fullscreen || s.PauseOnFocusLoss);
+  EXPECT_TRUE(s.IntegerScale && s.SteadyMessages);
+  EXPECT_EQ(s.Difficulty, 3);  // the bad later line leaves the good one
+  EXPECT_EQ(s.WindowWidth, 1000);
+  EXPECT_EQ(s.WindowHeight, 700);
+  EXPECT_EQ(s.ClassicRed, 0.25f);
+  EXPECT_EQ(s.ClassicBlue, 1.0f);
+  ASSERT_EQ(s.Bindings.size(), 2u);
+  EXPECT_EQ(s.Bindings[0].Physical, DIK_W);
+  EXPECT_EQ(s.Bindings[0].Code, DIK_UP);
+  // No file at all: today's defaults.
+  SettingsRec defaults = ParseSettings("", notes);
+  EXPECT_TRUE(defaults.SoundEnabled && defaults.VoiceEnabled && defaults.Fullscreen && defaults.PauseOnFocusLoss);
+  EXPECT_EQ(defaults.Difficulty, 1);
+  EXPECT_TRUE(defaults.Bindings.empty());
+}
+
+TEST(Settings, WritingBackKeepsThePlayersLinesAndReadsTheSame) {
+  std::vector<std::string> notes;
+  const std::string old = "# mine\r\nsound = 1  # loud\nbind W = UP\ntypo = 3\ndifficulty = 1\n";
+  SettingsRec s = ParseSettings(old, notes);
+  s.SoundEnabled = false;
+  s.Difficulty = 2;
+  s.ClassicGreen = 0.1f;
+  std::string text = FormatSettings(s, old);
+  EXPECT_EQ(text.rfind("# mine\nsound = 0  # loud\nbind W = UP\ntypo = 3\ndifficulty = 2\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\nclassic_background = 0 0.100000001 0\n"), std::string::npos) << text;
+  SettingsRec again = ParseSettings(text, notes);
+  EXPECT_EQ(FormatSettings(again, text), text);
+  EXPECT_EQ(again.ClassicGreen, 0.1f);
+  ASSERT_EQ(again.Bindings.size(), 1u);
+  // A new file starts with a short header and lists every key.
+  std::string fresh = FormatSettings(SettingsRec{}, "");
+  EXPECT_EQ(fresh.rfind("# Skyrattler DX settings", 0), 0u);
+  for (const char* key : {"sound = 1", "voice = 1", "difficulty = 1", "fullscreen = 1", "window_size = 640x480",
+                          "integer_scale = 0", "pause_on_focus_loss = 1", "classic_background = 0 0 0",
+                          "steady_messages = 0"})
+    EXPECT_NE(fresh.find(std::string("\n") + key + "\n"), std::string::npos) << key;
+}
+
+TEST(Settings, TheCommandLineWinsForTheRun) {
+  SettingsRec file;
+  file.Fullscreen = true;
+  file.WindowWidth = 1000;
+  file.WindowHeight = 700;
+  LaunchOptions none, windowed, scaled, integer;
+  windowed.Windowed = true;
+  scaled.Scale = 2;
+  scaled.Windowed = true;
+  integer.IntegerScale = true;
+  EXPECT_FALSE(DisplayOptionsFor(none, file).Windowed);
+  EXPECT_TRUE(DisplayOptionsFor(windowed, file).Windowed);
+  EXPECT_EQ(DisplayOptionsFor(windowed, file).WindowWidth, 1000);
+  EXPECT_EQ(DisplayOptionsFor(scaled, file).Scale, 2);
+  EXPECT_EQ(DisplayOptionsFor(scaled, file).WindowWidth, 0);  // --scale beats the kept size
+  EXPECT_TRUE(DisplayOptionsFor(integer, file).IntegerScale);
+  file.Fullscreen = false;
+  file.IntegerScale = true;
+  EXPECT_TRUE(DisplayOptionsFor(none, file).Windowed);
+  EXPECT_TRUE(DisplayOptionsFor(none, file).IntegerScale);
+  EXPECT_EQ(SettingsPath("", false, "/games/sky/"), "/games/sky/settings.cfg");
+  EXPECT_EQ(SettingsPath("", true, "/games/sky/"), "");
+  EXPECT_EQ(SettingsPath("/tmp/mine.cfg", true, "/games/sky/"), "/tmp/mine.cfg");
+}
+
+namespace {
+
+std::string GameFolder(const std::string& name) {
+  std::string folder = MakeTempFolder(name);
+  EXPECT_TRUE(CopyGameArchives(folder));
+  return folder;
+}
+
+}  // namespace
+
+TEST(SettingsRun, AHeadlessRunUsesOnlyTheFileItIsGiven) {
+  // settings.cfg in the folder is not read, nor written, by a headless run.
+  std::string folder = GameFolder("settings-headless");
+  WriteFile(folder + "settings.cfg", "difficulty = 3\n");
+  std::string dump = folder + "../plain.json";
+  GameRun run = RunGame(folder, {"--virtual-clock", "16", "--seed", "1", "--frames", "2", "--dump-state", dump});
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_NE(ReadFile(dump).find("\"Difficulty\":1"), std::string::npos);
+  EXPECT_EQ(ReadFile(folder + "settings.cfg"), "difficulty = 3\n");
+
+  // Named with --settings it is read, the options menu changes it, and the
+  // normal exit writes it back with the bad line kept and noted.
+  std::string file = folder + "../mine.cfg";
+  WriteFile(file, "# my settings\nsound = 0\ndifficulty = 2\nrubbish\n");
+  std::string keys = folder + "../keys.txt";
+  // Main menu: down twice to Options, Enter; down twice to Difficulty, Enter.
+  WriteFile(keys, "2 DOWN down\n3 DOWN up\n4 DOWN down\n5 DOWN up\n6 RETURN down\n7 RETURN up\n"
+                  "8 DOWN down\n9 DOWN up\n10 DOWN down\n11 DOWN up\n12 RETURN down\n13 RETURN up\n");
+  run = RunGame(folder, {"--virtual-clock", "16", "--seed", "1", "--frames", "16", "--settings", file, "--keys",
+                         keys, "--dump-state", dump});
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_NE(run.Stderr.find("Settings line 4 ignored"), std::string::npos) << run.Stderr;
+  std::string state = ReadFile(dump);
+  EXPECT_NE(state.find("\"SoundEnabled\":false"), std::string::npos);
+  EXPECT_NE(state.find("\"Difficulty\":3"), std::string::npos);
+  std::string written = ReadFile(file);
+  EXPECT_EQ(written.rfind("# my settings\nsound = 0\ndifficulty = 3\nrubbish\n", 0), 0u) << written;
+  EXPECT_NE(written.find("\npause_on_focus_loss = 1\n"), std::string::npos) << written;
+  EXPECT_FALSE(PathExists(folder + "settings.cfg.tmp"));
+}
+
+TEST(SettingsRun, AFileThatCannotBeWrittenIsReportedAndTheRunStillEnds) {
+  std::string folder = GameFolder("settings-unwritable");
+  std::string file = folder + "no-such-folder/settings.cfg";
+  GameRun run = RunGame(folder, {"--virtual-clock", "16", "--seed", "1", "--frames", "2", "--settings", file});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_NE(run.Stderr.find("could not save the settings"), std::string::npos) << run.Stderr;
+}
+
+namespace {
+
+class WindowEventsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+    AppFolder = MakeTempFolder("settings-events");
+    std::fill(std::begin(DeviceKeys), std::end(DeviceKeys), 0);
+    std::fill(std::begin(PrevKeyState), std::end(PrevKeyState), 0);
+    Settings = SettingsRec{};
+    Screen = ScreenFrontEnd;
+    ClassicScreen = 0;
+    ClassicOver = false;
+    Paused = GameOver = false;
+    MenuCursor = 2;
+    InOptionsMenu = InStyleMenu = InPackMenu = false;
+    SetWindowAwayHandler(PauseWhenAway);
+  }
+  void TearDown() override {
+    SetWindowAwayHandler(nullptr);
+    ClearKeyBindings();
+    Settings = SettingsRec{};
+    Screen = ScreenFrontEnd;
+    ClassicScreen = 0;
+    Paused = GameOver = false;
+    std::fill(std::begin(DeviceKeys), std::end(DeviceKeys), 0);
+    SDL_Quit();
+  }
+  // One frame's end and the next frame's key handling, as RenderFrame runs them.
+  static void Frame() {
+    ProcessWindowEvents();
+    HandleKeys();
+  }
+  static void Push(Uint32 type, Uint8 windowEvent, SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
+    SDL_Event event{};
+    event.type = type;
+    event.window.event = windowEvent;
+    if (type != SDL_WINDOWEVENT) event.key.keysym.scancode = key;
+    SDL_PushEvent(&event);
+  }
+};
+
+}  // namespace
+
+TEST_F(WindowEventsTest, BoundKeysMoveTheMenuLikeTheArrows) {
+  std::vector<std::string> notes;
+  Settings = ParseSettings("bind W = UP\nbind S = DOWN\n", notes);
+  ApplySettings();
+  Push(SDL_KEYDOWN, 0, SDL_SCANCODE_W);
+  Frame();
+  EXPECT_EQ(MenuCursor, 1);
+  Push(SDL_KEYUP, 0, SDL_SCANCODE_W);
+  Frame();
+  Push(SDL_KEYDOWN, 0, SDL_SCANCODE_S);
+  Frame();
+  Push(SDL_KEYUP, 0, SDL_SCANCODE_S);
+  Frame();
+  Push(SDL_KEYDOWN, 0, SDL_SCANCODE_DOWN);  // the game's own key still works
+  Frame();
+  EXPECT_EQ(MenuCursor, 3);
+  EXPECT_TRUE(SoundEnabled);
+}
+
+TEST_F(WindowEventsTest, LosingTheWindowPausesOnlyARunningGame) {
+  struct Case {
+    const char* what;
+    int16_t screen, classicScreen;
+    bool gameOver, classicOver, pausedBefore, setting;
+    Uint8 event;
+    bool pausedAfter;
+  } cases[] = {
+      {"modern game, focus lost", ScreenModern, 0, false, false, false, true, SDL_WINDOWEVENT_FOCUS_LOST, true},
+      {"modern game, minimised", ScreenModern, 0, false, false, false, true, SDL_WINDOWEVENT_MINIMIZED, true},
+      {"classic game", ScreenClassic, 1, false, false, false, true, SDL_WINDOWEVENT_FOCUS_LOST, true},
+      {"already paused stays paused", ScreenModern, 0, false, false, true, true, SDL_WINDOWEVENT_FOCUS_LOST, true},
+      {"results screen", ScreenModern, 0, true, false, false, true, SDL_WINDOWEVENT_FOCUS_LOST, false},
+      {"classic title", ScreenClassic, 0, false, false, false, true, SDL_WINDOWEVENT_FOCUS_LOST, false},
+      {"classic game over", ScreenClassic, 1, false, true, false, true, SDL_WINDOWEVENT_FOCUS_LOST, false},
+      {"menus", ScreenFrontEnd, 0, false, false, false, true, SDL_WINDOWEVENT_FOCUS_LOST, false},
+      {"setting off", ScreenModern, 0, false, false, false, false, SDL_WINDOWEVENT_FOCUS_LOST, false},
+      {"focus gained", ScreenModern, 0, false, false, false, true, SDL_WINDOWEVENT_FOCUS_GAINED, false},
+  };
+  for (const Case& c : cases) {
+    Screen = c.screen;
+    ClassicScreen = c.classicScreen;
+    GameOver = c.gameOver;
+    ClassicOver = c.classicOver;
+    Paused = c.pausedBefore;
+    Settings.PauseOnFocusLoss = c.setting;
+    MessageText.clear();
+    Push(SDL_WINDOWEVENT, c.event);
+    Frame();
+    Frame();  // and it stays so until the player unpauses
+    EXPECT_EQ(Paused, c.pausedAfter) << c.what;
+    if (c.pausedAfter && !c.pausedBefore) {
+      EXPECT_EQ(MessageText, "Game Paused") << c.what;
+    }
+  }
+}
+
+TEST_F(WindowEventsTest, AKeyDuringTheLogoEndsItsWait) {
+  ConfigureSystem(AppFolder, 16, true);
+  struct Case {
+    const char* what;
+    SDL_Scancode key;
+    bool skipped;
+  } cases[] = {{"Space", SDL_SCANCODE_SPACE, true},  {"Enter", SDL_SCANCODE_RETURN, true},
+               {"Esc", SDL_SCANCODE_ESCAPE, true},   {"an arrow", SDL_SCANCODE_LEFT, false},
+               {"nothing", SDL_SCANCODE_UNKNOWN, false}};
+  for (const Case& c : cases) {
+    if (c.key != SDL_SCANCODE_UNKNOWN) {
+      Push(SDL_KEYDOWN, 0, c.key);
+      Push(SDL_KEYUP, 0, c.key);
+    }
+    uint32_t before = GetTickCount();
+    EXPECT_EQ(WaitOutTheLogo(4000), c.skipped) << c.what;
+    EXPECT_EQ(GetTickCount() - before, c.skipped ? 0u : 4000u) << c.what;
+    KeyboardWasRead();
+  }
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+  SDL_PushEvent(&pad);
+  EXPECT_TRUE(WaitOutTheLogo(4000)) << "a controller button";
+  ConfigureSystem("", 0, false);
+}
+
+namespace {
+
+int presents = 0;
+void TapSpaceOnTheLogo() {
+  if (++presents == 2) {  // the empty frame, then the logo
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    SDL_PushEvent(&event);
+    event.type = SDL_KEYUP;
+    SDL_PushEvent(&event);
+  }
+}
+
+// Start-up to the first main-loop pass, headless on the virtual clock; the
+// clock reading at that pass.
+uint32_t FirstPassAt(bool tap) {
+  std::string folder = GameFolder(tap ? "logo-tap" : "logo-wait");
+  ConfigureSystem(folder, 16, true);
+  SetDisplayOptions({true, false, 0, false});
+  SetSilentAudio(true);
+  presents = 0;
+  SetFramePresentedHook(tap ? TapSpaceOnTheLogo : nullptr);
+  StartUp();
+  uint32_t at = GetTickCount();
+  SetFramePresentedHook(nullptr);
+  ShutDown();
+  ConfigureSystem("", 0, false);
+  return at;
+}
+
+}  // namespace
+
+TEST_F(WindowEventsTest, SkippingTheLogoBringsTheFirstPassSooner) {
+  uint32_t waited = FirstPassAt(false), skipped = FirstPassAt(true);
+  EXPECT_GE(waited, skipped + 3500) << "waited " << waited << " ms, skipped " << skipped << " ms";
+}
