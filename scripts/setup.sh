@@ -1,12 +1,13 @@
 #!/bin/sh
 # Installs what the build needs from Debian's packages (as root), or prints
-# the one apt-get line to run, then configures and builds the game.
+# the one apt-get line to run, then configures and builds. With target names
+# as arguments only those are built (scripts/play.sh builds just the game).
 set -e
 cd "$(dirname "$0")/.."
 
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
 libsdl2-image-dev libfontconfig-dev fonts-dejavu-core libgtest-dev libbenchmark-dev \
-espeak-ng lame clang-14 libclang-rt-14-dev"
+espeak-ng lame clang-14 libclang-rt-14-dev desktop-file-utils appstream xvfb xauth"
 
 missing=""
 for p in $PACKAGES; do
@@ -21,9 +22,10 @@ if [ -n "$missing" ]; then
   if [ "$(id -u)" = "0" ]; then
     echo "Installing:$missing"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
+    # Another install may hold the package lock for a while: wait for it.
+    apt-get -o DPkg::Lock::Timeout=900 update -qq
     # shellcheck disable=SC2086
-    apt-get install -y -qq --no-install-recommends $missing
+    apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends $missing
   else
     echo "Some packages are missing. Run this once, then try again:"
     echo "  sudo apt-get install -y$missing"
@@ -32,4 +34,8 @@ if [ -n "$missing" ]; then
 fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+if [ $# -gt 0 ]; then
+  cmake --build build -j"$(nproc)" --target "$@"
+else
+  cmake --build build -j"$(nproc)"
+fi
