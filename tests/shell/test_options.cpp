@@ -36,6 +36,19 @@ TEST(Options, HarnessOptionsCombine) {
   EXPECT_EQ(options.Renderer, RendererChoice::Accelerated);
 }
 
+TEST(Options, AScaleOpensAWindowAndASettingsFileCanBeNamed) {
+  LaunchOptions options;
+  std::string error, info;
+  ASSERT_TRUE(Parse({"--scale", "2", "--settings", "/tmp/my.cfg"}, options, error, info)) << error;
+  EXPECT_TRUE(options.Windowed);
+  EXPECT_EQ(options.Scale, 2);
+  EXPECT_EQ(options.SettingsFile, "/tmp/my.cfg");
+  LaunchOptions plain;
+  ASSERT_TRUE(Parse({"--integer-scale"}, plain, error, info));
+  EXPECT_FALSE(plain.Windowed);
+  EXPECT_FALSE(Parse({"--settings"}, plain, error, info));
+}
+
 TEST(Options, BadValuesAreOneLineErrors) {
   const std::vector<std::vector<std::string>> cases = {
       {"--bogus"},        {"--scale"},           {"--scale", "0"},          {"--scale", "two"},
@@ -60,7 +73,7 @@ TEST(Options, HelpAndVersion) {
   ASSERT_TRUE(Parse({"--help"}, options, error, info));
   for (const char* option : {"--windowed", "--scale", "--integer-scale", "--renderer", "--data-dir", "--headless",
                              "--virtual-clock", "--seed", "--keys", "--record", "--frames", "--screenshot",
-                             "--dump-state", "--version"})
+                             "--dump-state", "--settings", "--version"})
     EXPECT_NE(info.find(option), std::string::npos) << option;
 }
 
