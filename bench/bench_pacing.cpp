@@ -70,12 +70,10 @@ void OpenWindow() {
   OpenRenderDevice(options, 640, 480);
 }
 
-// The pacer as the window opened it (the display's own refresh), then 600
-// passes of 3 ms of work each.
-void PacedAsOpened(benchmark::State& state) {
-  OpenWindow();
+// 600 passes of 3 ms of work each, after the first `settling` passes.
+void MeasurePasses(benchmark::State& state, int settling) {
   for (auto _ : state) {
-    for (int i = 0; i < 30; ++i) Pass(std::chrono::microseconds(3000));  // the pacer settles
+    for (int i = 0; i < settling; ++i) Pass(std::chrono::microseconds(3000));
     Stamps stamps;
     for (int i = 0; i < 600; ++i) {
       Pass(std::chrono::microseconds(3000));
@@ -85,21 +83,20 @@ void PacedAsOpened(benchmark::State& state) {
   }
   CloseRenderDevice();
 }
+
+// The pacer as the window opened it (for the display's own refresh): it
+// first tries the renderer's wait and, finding none, goes by the clock.
+void PacedAsOpened(benchmark::State& state) {
+  OpenWindow();
+  MeasurePasses(state, 30);
+}
 BENCHMARK(PacedAsOpened)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // As on a 144 Hz display: paced by the clock from the first present.
 void PacedAt144Hz(benchmark::State& state) {
   OpenWindow();
   StartPresentPacing(144);
-  for (auto _ : state) {
-    Stamps stamps;
-    for (int i = 0; i < 600; ++i) {
-      Pass(std::chrono::microseconds(3000));
-      stamps.Note();
-    }
-    Report(state, stamps);
-  }
-  CloseRenderDevice();
+  MeasurePasses(state, 0);
 }
 BENCHMARK(PacedAt144Hz)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
