@@ -33,6 +33,9 @@ bool swallowedEnter = false;
 bool unseenPress[256] = {};
 bool releaseWaiting[256] = {};
 uint32_t waitingSince[256] = {};
+// A tap of the game's own (TapKey) waits for the read however long it takes:
+// the pass after a minimised window's may come late.
+bool tapKept[256] = {};
 
 // A tap is kept for the next frame's read only. While the game reads no
 // keys (the logo, its fade) it is forgotten, so that a key tapped to hurry
@@ -156,7 +159,7 @@ void HandlePadDevice(const SDL_ControllerDeviceEvent& device, bool added) {
 void ForgetOldTaps() {
   uint32_t now = SDL_GetTicks();
   for (int code = 0; code < 256; ++code)
-    if (releaseWaiting[code] && now - waitingSince[code] > kTapKeptMs) {
+    if (releaseWaiting[code] && !tapKept[code] && now - waitingSince[code] > kTapKeptMs) {
       releaseWaiting[code] = false;
       unseenPress[code] = false;
       UpdateDeviceKey(static_cast<uint8_t>(code));
@@ -215,6 +218,7 @@ void TapKey(uint8_t code) {
   UpdateDeviceKey(code);
   tapDown[code] = 0;
   UpdateDeviceKey(code);
+  tapKept[code] = releaseWaiting[code];
 }
 
 bool BindKey(uint8_t physical, uint8_t code) {
@@ -233,6 +237,7 @@ void ClearKeyBindings() {
 void KeyboardWasRead() {
   for (int code = 0; code < 256; ++code) {
     unseenPress[code] = false;
+    tapKept[code] = false;
     if (releaseWaiting[code]) {
       releaseWaiting[code] = false;
       UpdateDeviceKey(static_cast<uint8_t>(code));

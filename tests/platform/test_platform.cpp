@@ -277,6 +277,9 @@ TEST(Events, ATappedKeyIsSeenOnceAndAPadButtonIsNoticed) {
   ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
   TapKey(0x19);
   EXPECT_EQ(DeviceKeys[0x19], 128);
+  SDL_Delay(150);  // a late pass still sees it
+  ProcessWindowEvents();
+  EXPECT_EQ(DeviceKeys[0x19], 128);
   KeyboardWasRead();
   EXPECT_EQ(DeviceKeys[0x19], 0);
   // A key already held gives no second press.
