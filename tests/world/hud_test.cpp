@@ -186,6 +186,25 @@ TEST_F(HudTest, PausedBlinksAndHidesTheForcesButNotTheChopper) {
   }
 }
 
+TEST_F(HudTest, SteadyMessagesShowOnEveryFrame) {
+  SteadyMessages = true;
+  for (bool toggle : {true, false}) {
+    drawn.clear();
+    ChopperFlying = false;
+    Paused = false;
+    FrameToggle = toggle;
+    DrawHud();
+    EXPECT_EQ(TextShownAt(200, 220), "Get Ready!") << toggle;
+    drawn.clear();
+    ChopperFlying = true;
+    Paused = true;
+    DrawHud();
+    EXPECT_EQ(TextShownAt(220, 220), "Paused") << toggle;
+  }
+  SteadyMessages = false;
+  Paused = false;
+}
+
 TEST_F(HudTest, MapDotRules) {
   ChopperFlying = true;
   ChopperX = 0;
