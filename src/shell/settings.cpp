@@ -218,6 +218,13 @@ void LoadSettings(const std::string& path) {
   } else {
     Settings = ParseSettings(settingsText, settingsNotes);
   }
+  // A file of garbage must not flood the console and the log.
+  constexpr size_t kMostNotes = 20;
+  if (settingsNotes.size() > kMostNotes) {
+    size_t more = settingsNotes.size() - kMostNotes;
+    settingsNotes.resize(kMostNotes);
+    Note("Settings: " + std::to_string(more) + " more lines ignored");
+  }
   for (const std::string& note : settingsNotes) std::fprintf(stderr, "skyrattler: %s\n", note.c_str());
 }
 

@@ -177,12 +177,26 @@ TEST(SettingsRun, AHeadlessRunUsesOnlyTheFileItIsGiven) {
   EXPECT_FALSE(PathExists(folder + "settings.cfg.tmp"));
 }
 
-TEST(SettingsRun, AFileThatCannotBeWrittenIsReportedAndTheRunStillEnds) {
-  std::string folder = GameFolder("settings-unwritable");
+TEST(SettingsRun, BadFilesAreReportedAndNeverStopTheGame) {
+  std::string folder = GameFolder("settings-bad");
   std::string file = folder + "no-such-folder/settings.cfg";
   GameRun run = RunGame(folder, {"--virtual-clock", "16", "--seed", "1", "--frames", "2", "--settings", file});
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_NE(run.Stderr.find("could not save the settings"), std::string::npos) << run.Stderr;
+
+  // A file of garbage: twenty notes and a count of the rest.
+  std::string garbage;
+  for (int i = 0; i < 50; ++i) garbage += "\x01\xff garbage " + std::to_string(i) + "\n";
+  file = folder + "../garbage.cfg";
+  WriteFile(file, garbage);
+  run = RunGame(folder, {"--virtual-clock", "16", "--seed", "1", "--frames", "2", "--settings", file});
+  EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+  size_t notes = 0;
+  for (size_t at = run.Stderr.find("ignored"); at != std::string::npos; at = run.Stderr.find("ignored", at + 1))
+    ++notes;
+  EXPECT_EQ(notes, 21u) << run.Stderr;
+  EXPECT_NE(run.Stderr.find("30 more lines ignored"), std::string::npos);
+  EXPECT_EQ(ReadFile(file).rfind(garbage, 0), 0u) << "the player's lines are kept";
 }
 
 namespace {
