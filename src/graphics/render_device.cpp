@@ -63,7 +63,7 @@ struct Device {
   bool Open = false;
   bool Headless = true;
   bool IntegerScale = false;
-  int WindowScale = 1;  // window size in multiples of the picture, for Alt+Enter
+  int WindowedWidth = 640, WindowedHeight = 480;  // the window to go back to from full screen
   int32_t Width = 640, Height = 480;
   SDL_Window* Window = nullptr;
   SDL_Renderer* Renderer = nullptr;
@@ -239,13 +239,14 @@ void OpenWindow(const DisplayOptions& options) {
   SDL_Rect usable = {0, 0, 0, 0};
   SDL_GetDisplayUsableBounds(0, &usable);
   int scale = FitWindowScale(options.Scale, usable.w, usable.h, device.Width, device.Height);
-  device.WindowScale = scale;
   SDL_Rect area = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, device.Width * scale, device.Height * scale};
   // A window of a size of its own (the one the player left it at last time).
   if (options.WindowWidth > 0 && options.WindowHeight > 0 && options.Scale <= 0) {
     area.w = usable.w > 0 ? std::min(options.WindowWidth, usable.w) : options.WindowWidth;
     area.h = usable.h > 0 ? std::min(options.WindowHeight, usable.h) : options.WindowHeight;
   }
+  device.WindowedWidth = area.w;
+  device.WindowedHeight = area.h;
   SDL_Rect desktop;
   if (options.Windowed) {
     flags |= SDL_WINDOW_RESIZABLE;
@@ -277,9 +278,10 @@ void ToggleFullscreen() {
   if (SDL_GetWindowFlags(device.Window) & SDL_WINDOW_FULLSCREEN) {
     SDL_SetWindowFullscreen(device.Window, 0);
     SDL_SetWindowResizable(device.Window, SDL_TRUE);
-    SDL_SetWindowSize(device.Window, device.Width * device.WindowScale, device.Height * device.WindowScale);
+    SDL_SetWindowSize(device.Window, device.WindowedWidth, device.WindowedHeight);
     SDL_SetWindowPosition(device.Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   } else {
+    SDL_GetWindowSize(device.Window, &device.WindowedWidth, &device.WindowedHeight);
     // Cover the desktop first, for want of a window manager that would.
     SDL_Rect desktop;
     if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(device.Window)), &desktop) == 0) {
