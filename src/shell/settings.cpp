@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -90,10 +89,12 @@ bool ParseBinding(const std::string& key, const std::string& value, KeyBindingRe
 
 std::string Flag(bool value) { return value ? "1" : "0"; }
 
+// The shortest text that reads back as the same float, with a point
+// whatever the locale.
 std::string Number(float value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-  return text;
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return ec == std::errc() ? std::string(text, end) : "0";
 }
 
 // The known keys in the order a new file lists them, with their values.

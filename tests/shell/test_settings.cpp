@@ -97,7 +97,7 @@ TEST(Settings, WritingBackKeepsThePlayersLinesAndReadsTheSame) {
   s.ClassicGreen = 0.1f;
   std::string text = FormatSettings(s, old);
   EXPECT_EQ(text.rfind("# mine\nsound = 0  # loud\nbind W = UP\ntypo = 3\ndifficulty = 2\n", 0), 0u) << text;
-  EXPECT_NE(text.find("\nclassic_background = 0 0.100000001 0\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nclassic_background = 0 0.1 0\n"), std::string::npos) << text;
   SettingsRec again = ParseSettings(text, notes);
   EXPECT_EQ(FormatSettings(again, text), text);
   EXPECT_EQ(again.ClassicGreen, 0.1f);
