@@ -354,6 +354,7 @@ uint32_t FirstPassAt(bool tap) {
   SetFramePresentedHook(nullptr);
   ShutDown();
   ConfigureSystem("", 0, false);
+  QuitRequested = false;  // the shut-down's own close request
   return at;
 }
 
