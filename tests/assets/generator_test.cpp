@@ -49,7 +49,8 @@ TEST(Generator, BrokenSourcesStopItWithTheirName) {
       {"colour that is not hex", "palette.txt", "haze 12zz45", "palette.txt"},
       {"pixel map key with no colour", "pixmaps/soldier.txt", "key q no_such_colour", "no_such_colour"},
       {"sound value that is not a number", "sounds.txt", "[miss]\nlength_s = long", "sounds.txt"},
-      {"announcer line missing its text", "speech.txt", "ready.wav | en-us | 150 | 40", "speech.txt"},
+      {"announcer line missing its text", "speech.txt", "ready.wav | rms | 100", "speech.txt"},
+      {"voice flite would fetch", "speech.txt", "ready.wav | http://example.org/v.flitevox | 100 | Ready", "no flite voice"},
       {"note that is not a note", "tunes.txt", "[title]\nlead: H9:2", "H9"},
   };
   for (const Case& c : cases) {

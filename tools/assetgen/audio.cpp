@@ -85,6 +85,13 @@ Biquad LowShelf(double rate, double freq, double gainDb) {
                     (g + 1) + (g - 1) * c + sq, -2 * ((g - 1) + (g + 1) * c), (g + 1) + (g - 1) * c - sq);
 }
 
+Biquad HighShelf(double rate, double freq, double gainDb) {
+  double w = Omega(rate, freq), c = std::cos(w), g = std::pow(10.0, gainDb / 40);
+  double a = std::sin(w) / 2 * std::sqrt(2.0), sq = 2 * std::sqrt(g) * a;
+  return Normalised(g * ((g + 1) + (g - 1) * c + sq), -2 * g * ((g - 1) + (g + 1) * c), g * ((g + 1) + (g - 1) * c - sq),
+                    (g + 1) - (g - 1) * c + sq, 2 * ((g - 1) - (g + 1) * c), (g + 1) - (g - 1) * c - sq);
+}
+
 float Filter(Biquad& f, float x) {
   double y = f.B0 * x + f.B1 * f.X1 + f.B2 * f.X2 - f.A1 * f.Y1 - f.A2 * f.Y2;
   f.X2 = f.X1, f.X1 = x, f.Y2 = f.Y1, f.Y1 = y;
@@ -116,6 +123,33 @@ Wave Resample(const Wave& w, double factor, int rate) {
     float t = static_cast<float>(pos - i);
     float p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
     out.S.push_back(p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0))));
+  }
+  return out;
+}
+
+// Windowed sinc (Blackman, 32 zero crossings a side): the band up to just
+// below the lower Nyquist limit passes flat, so the hiss of an "f" or "s"
+// survives the change of rate.
+Wave ChangeRate(const Wave& w, int rate) {
+  if (rate == w.Rate) return w;
+  const int half = 32;
+  const double ratio = static_cast<double>(rate) / w.Rate, cut = std::min(1.0, ratio) * 0.96;
+  const long n = static_cast<long>(w.S.size());
+  Wave out;
+  out.Rate = rate;
+  out.S.resize(static_cast<size_t>(std::floor(n * ratio)));
+  for (size_t j = 0; j < out.S.size(); ++j) {
+    double t = j / ratio;
+    long c = static_cast<long>(std::floor(t));
+    double acc = 0;
+    for (long i = c - half + 1; i <= c + half; ++i) {
+      if (i < 0 || i >= n) continue;
+      double d = t - i, x = M_PI * d * cut;
+      double sinc = d == 0 ? 1.0 : std::sin(x) / x;
+      double win = 0.42 + 0.5 * std::cos(M_PI * d / half) + 0.08 * std::cos(2 * M_PI * d / half);
+      acc += w.S[i] * cut * sinc * win;
+    }
+    out.S[j] = static_cast<float>(acc);
   }
   return out;
 }

@@ -37,6 +37,7 @@ Biquad HighPass(double rate, double freq, double q = 0.707);
 Biquad BandPass(double rate, double freq, double q);
 Biquad PeakEq(double rate, double freq, double q, double gainDb);
 Biquad LowShelf(double rate, double freq, double gainDb);
+Biquad HighShelf(double rate, double freq, double gainDb);
 float Filter(Biquad& f, float x);
 // Re-tunes a filter in place without losing its state (for sweeps).
 void Retune(Biquad& f, const Biquad& shape);
@@ -44,6 +45,7 @@ void FilterAll(Wave& w, Biquad f);
 
 void Mixin(Wave& dst, const Wave& src, double atSeconds, float gain);
 Wave Resample(const Wave& w, double factor, int rate);   // factor > 1 lowers the pitch
+Wave ChangeRate(const Wave& w, int rate);                // band-limited, pitch kept
 void Compress(Wave& w, double thresholdDb, double ratio, double attackMs, double releaseMs);
 void Reverb(Wave& w, double mix, double room, double tailSeconds);
 void Fades(Wave& w, double inSeconds, double outSeconds);

@@ -17,7 +17,7 @@ struct NamedWave {
 void Finish(Wave& w, const Params& p, double rmsDb);
 
 std::vector<NamedWave> MakeEffects(const Params& p);
-// Runs espeak-ng for each line (in `workDir`) and shapes the voice.
+// Runs flite for each line (in `workDir`) and shapes the voice.
 std::vector<NamedWave> MakeAnnouncements(const std::vector<Line>& lines, const Params& p, const std::string& workDir);
 Wave MakeTune(const Tune& tune, double tempo, int rate);
 // Runs a program with arguments (no shell); throws when it fails.

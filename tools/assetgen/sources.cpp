@@ -2,6 +2,7 @@
 #include "sources.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -114,8 +115,10 @@ Params LoadParams(const std::string& path) {
   return params;
 }
 
-// FILE | VOICE | SPEED | PITCH | TEXT
+// FILE | VOICE | PACE | TEXT. Only flite's own voices are taken by
+// name: flite would read anything else as a voice file or address to load.
 std::vector<Line> LoadLines(const std::string& path) {
+  static const std::set<std::string> voices = {"awb", "kal", "kal16", "rms", "slt"};
   std::vector<Line> out;
   auto lines = Lines(path);
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -123,17 +126,18 @@ std::vector<Line> LoadLines(const std::string& path) {
     std::vector<std::string> f;
     std::istringstream in(lines[i]);
     for (std::string part; std::getline(in, part, '|');) f.push_back(Trim(part));
-    if (f.size() != 5 || f[4].empty()) throw Bad(path, i, "expected FILE | VOICE | SPEED | PITCH | TEXT");
+    if (f.size() != 4 || f[3].empty()) throw Bad(path, i, "expected FILE | VOICE | PACE | TEXT");
     Line l;
     l.File = f[0];
     l.Voice = f[1];
+    if (!voices.count(l.Voice)) throw Bad(path, i, "no flite voice \"" + l.Voice + "\"");
     try {
-      l.Speed = std::stoi(f[2]);
-      l.Pitch = std::stoi(f[3]);
+      l.Pace = std::stoi(f[2]);
     } catch (const std::logic_error&) {
-      throw Bad(path, i, "speed and pitch are numbers");
+      throw Bad(path, i, "the pace is a number");
     }
-    l.Text = f[4];
+    if (l.Pace < 50 || l.Pace > 200) throw Bad(path, i, "the pace is 50 to 200 (percent of the voice's own)");
+    l.Text = f[3];
     out.push_back(l);
   }
   return out;

@@ -15,9 +15,8 @@ using Params = std::map<std::string, std::map<std::string, double>>;
 
 struct Line {
   std::string File;
-  std::string Voice;
-  int Speed = 150;
-  int Pitch = 50;
+  std::string Voice;   // a voice built into flite
+  int Pace = 100;      // percent of the voice's own speed
   std::string Text;
 };
 

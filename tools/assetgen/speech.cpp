@@ -1,6 +1,7 @@
-// The announcer: espeak-ng speaks each line, then the voice is lowered,
-// given body and presence, evened out and placed in a small room, so it
-// sounds like an arena's caller rather than a screen reader.
+// The announcer: flite speaks each line, then the voice is given the colour
+// of an arena's loudspeaker: rumble and the top octave taken off, a lift
+// where the consonants live and an even level. Nothing smears it: no room,
+// no distortion, so every "f", "x" and "p" of the short calls stays clear.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,23 +24,24 @@ void RunTool(const std::vector<std::string>& argv) {
 
 static Wave Speak(const Line& line, const std::string& workDir) {
   std::string out = workDir + "/" + line.File;
-  // "--" ends the options, so a line of text can never be read as one.
-  RunTool({"espeak-ng", "-v", line.Voice, "-s", std::to_string(line.Speed), "-p", std::to_string(line.Pitch), "-w", out,
-           "--", line.Text});
+  // -t takes the next argument as the text, whatever it starts with.
+  RunTool({"flite", "-voice", line.Voice, "--setf", "duration_stretch=" + std::to_string(100.0 / line.Pace), "-t",
+           line.Text, "-o", out});
   return LoadWav(out);
 }
 
 static Wave Announcer(Wave w, const Params& p) {
   auto v = [&](const char* key) { return Param(p, "voice", key); };
   TrimSilence(w, 0.01f);
-  w = Resample(w, v("pitch_factor"), EffectRate);
+  w = ChangeRate(w, EffectRate);
   FilterAll(w, HighPass(w.Rate, v("highpass_hz")));
-  FilterAll(w, LowShelf(w.Rate, v("body_hz"), v("body_db")));
-  FilterAll(w, PeakEq(w.Rate, v("presence_hz"), 1.0, v("presence_db")));
+  FilterAll(w, HighPass(w.Rate, v("highpass_hz")));
+  FilterAll(w, PeakEq(w.Rate, v("body_hz"), 1.0, v("body_db")));
+  FilterAll(w, PeakEq(w.Rate, v("presence_hz"), 0.9, v("presence_db")));
+  FilterAll(w, HighShelf(w.Rate, v("hiss_hz"), v("hiss_db")));
   FilterAll(w, LowPass(w.Rate, v("air_cut_hz")));
   Level(w, -12, -1);
-  Compress(w, v("threshold_db"), v("ratio"), 4, 90);
-  Reverb(w, v("reverb_mix"), v("room"), 0.25);
+  Compress(w, v("threshold_db"), v("ratio"), 3, 60);
   return w;
 }
 
