@@ -1,7 +1,9 @@
 // The mixer device under the sound slots and the logo tune: SDL's audio
-// driver and SDL_mixer, one channel per slot and one music stream.
+// driver and SDL_mixer, two channels per slot and one music stream.
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include <algorithm>
 
 #include "platform/system.h"
 #include "sound/music.h"
@@ -9,16 +11,68 @@
 
 namespace {
 
-constexpr int kChannels = 17;  // slots 0 to 16, as the game numbers them
+constexpr int kSlots = 17;  // slots 0 to 16, as the game numbers them
+// A stopped sound is not cut, which would click, but faded out over a few
+// milliseconds on the slot's second mixer channel while the slot's other
+// channel is free to start again at once.
+constexpr int kFadeMs = 6;
 
 bool driverStarted = false;
 bool deviceOpen = false;
-Mix_Chunk* waves[kChannels] = {};
+int deviceRate = 0;
+int deviceChannels = 0;
+bool deviceSamplesAre16Bit = false;
+Mix_Chunk* waves[kSlots] = {};
+int playingSide[kSlots] = {};  // which of the slot's two channels is its own now
 Mix_Music* tune = nullptr;
 // The mixer reads the tune as it plays, so its bytes live as long as it does.
 std::string tuneBytes;
 
-bool ValidSlot(int16_t slot) { return slot >= 0 && slot < kChannels; }
+// Frames of fade left on each mixer channel; read and written only by the
+// mixer thread once the fade is registered.
+struct FadeRec {
+  int Left = 0;
+  int Length = 0;
+};
+FadeRec fades[2 * kSlots];
+
+bool ValidSlot(int16_t slot) { return slot >= 0 && slot < kSlots; }
+int ChannelOf(int16_t slot, int side) { return slot + side * kSlots; }
+int CurrentChannel(int16_t slot) { return ChannelOf(slot, playingSide[slot]); }
+
+// A raised-cosine ramp down to silence; once it is over the channel plays
+// on in silence until the slot takes it back or its wave ends.
+void SDLCALL FadeOut(int channel, void* stream, int len, void*) {
+  FadeRec& fade = fades[channel];
+  auto* samples = static_cast<Sint16*>(stream);
+  int frames = len / static_cast<int>(sizeof(Sint16)) / deviceChannels;
+  for (int f = 0; f < frames; ++f) {
+    float gain = 0.0f;
+    if (fade.Left > 0) {
+      gain = 0.5f - 0.5f * SDL_cosf(3.14159265f * static_cast<float>(fade.Left) / static_cast<float>(fade.Length));
+      --fade.Left;
+    }
+    for (int c = 0; c < deviceChannels; ++c) {
+      Sint16& s = samples[f * deviceChannels + c];
+      s = static_cast<Sint16>(static_cast<float>(s) * gain);
+    }
+  }
+}
+
+// Hands the slot's sounding wave to a fade and gives the slot its other
+// channel; a tail still fading there from the restart before is long quiet.
+void FadeAndSwitch(int16_t slot) {
+  int channel = CurrentChannel(slot);
+  int other = ChannelOf(slot, 1 - playingSide[slot]);
+  Mix_HaltChannel(other);
+  fades[channel].Length = std::max(1, deviceRate * kFadeMs / 1000);
+  fades[channel].Left = fades[channel].Length;
+  if (!deviceSamplesAre16Bit || Mix_RegisterEffect(channel, FadeOut, nullptr, nullptr) == 0) {
+    Mix_HaltChannel(channel);
+    return;
+  }
+  playingSide[slot] = 1 - playingSide[slot];
+}
 
 // Sound files are read by the game's own file service, so a link or a FIFO
 // in the folder is never followed or waited on; the mixer sees only bytes.
@@ -47,7 +101,11 @@ bool OpenAudioDevice() {
     driverStarted = false;
     return false;
   }
-  Mix_AllocateChannels(kChannels);
+  Uint16 format = 0;
+  Mix_QuerySpec(&deviceRate, &format, &deviceChannels);
+  deviceSamplesAre16Bit = format == AUDIO_S16SYS && deviceChannels > 0;
+  Mix_AllocateChannels(2 * kSlots);
+  for (int& side : playingSide) side = 0;
   deviceOpen = true;
   return true;
 }
@@ -82,7 +140,8 @@ bool DeviceLoadWave(int16_t slot, const std::string& path) {
 
 void DeviceFreeWave(int16_t slot) {
   if (!ValidSlot(slot) || waves[slot] == nullptr) return;
-  Mix_HaltChannel(slot);
+  Mix_HaltChannel(ChannelOf(slot, 0));
+  Mix_HaltChannel(ChannelOf(slot, 1));
   Mix_FreeChunk(waves[slot]);
   waves[slot] = nullptr;
 }
@@ -92,15 +151,18 @@ bool DeviceWaveLoaded(int16_t slot) { return ValidSlot(slot) && waves[slot] != n
 // A slot still sounding goes on from where it is; a finished or stopped one
 // starts again from its beginning.
 void DevicePlaySlot(int16_t slot) {
-  if (!deviceOpen || !DeviceWaveLoaded(slot) || Mix_Playing(slot)) return;
-  Mix_PlayChannel(slot, waves[slot], 0);
+  if (!deviceOpen || !DeviceWaveLoaded(slot) || Mix_Playing(CurrentChannel(slot))) return;
+  Mix_PlayChannel(CurrentChannel(slot), waves[slot], 0);
 }
 
 void DeviceStopSlot(int16_t slot) {
-  if (deviceOpen && ValidSlot(slot)) Mix_HaltChannel(slot);
+  if (!deviceOpen || !ValidSlot(slot) || !Mix_Playing(CurrentChannel(slot))) return;
+  FadeAndSwitch(slot);
 }
 
-bool DeviceSlotPlaying(int16_t slot) { return deviceOpen && ValidSlot(slot) && Mix_Playing(slot) != 0; }
+bool DeviceSlotPlaying(int16_t slot) {
+  return deviceOpen && ValidSlot(slot) && Mix_Playing(CurrentChannel(slot)) != 0;
+}
 
 bool DeviceLoadMusic(const std::string& path) {
   DeviceFreeMusic();

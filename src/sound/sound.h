@@ -23,8 +23,10 @@ int32_t SoundStartCount(int16_t slot);
 bool SoundIsPlaying(int16_t slot);
 
 // The mixer device behind the slots (sound/audio_device.cpp), the only code
-// that talks to the audio library. Slot n plays on mixer channel n, so every
-// slot keeps its own position and several sound at once.
+// that talks to the audio library. Every slot has its own two mixer
+// channels, so it keeps its own position and several sound at once; a
+// sound stopped while it plays fades out over a few milliseconds on one of
+// them (a cut would click) while the slot starts again on the other.
 // Starts the audio driver; false when the system has none that works.
 bool StartAudioDriver(std::string& deviceName);
 // Opens the output device of the started driver; false when it cannot.
