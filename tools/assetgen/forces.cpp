@@ -65,52 +65,58 @@ Image SoldierSheet(const Art& art) {
 }
 
 namespace {
+// A squat, heavy tank that fills its frame: the tracks are half its
+// height and the turret sits back, so the 32 x 32 corner the results screen
+// shows (from x 19 down from the top) holds turret, long gun, hull deck and
+// the top of the tracks, and reads as a tank on its own.
 void TankTreads(Image& img, const Art& art, int frame) {
   Colour dk = C(art, "grey_dk"), lo = C(art, "grey_lo");
-  FillRect(img, 10, 46, 68, 17, dk);
-  FillEllipse(img, 10.5f, 54.5f, 8.5f, 8.5f, dk);
-  FillEllipse(img, 77.5f, 54.5f, 8.5f, 8.5f, dk);
+  FillRect(img, 19, 30, 50, 34, dk);
+  FillEllipse(img, 19.5f, 46.5f, 16.5f, 16.5f, dk);
+  FillEllipse(img, 68.5f, 46.5f, 16.5f, 16.5f, dk);
   // The upper run moves forward over the wheels, the lower run lies still on
   // the ground while the hull rolls over it: links step 2 of their 6 pixels.
-  for (int i = -1; i < 14; ++i) {
-    int top = 8 + i * 6 + frame * 2, bottom = 8 + i * 6 - frame * 2;
-    if (top >= 8 && top < 80) FillRect(img, top, 46, 3, 2, lo);
-    if (bottom >= 8 && bottom < 80) FillRect(img, bottom, 61, 3, 2, lo);
+  for (int i = -1; i < 12; ++i) {
+    int top = 14 + i * 6 + frame * 2, bottom = 14 + i * 6 - frame * 2;
+    if (top >= 16 && top < 71) FillRect(img, top, 30, 3, 2, lo);
+    if (bottom >= 16 && bottom < 71) FillRect(img, bottom, 61, 3, 2, lo);
   }
   const Colour tones[4] = {C(art, "grey_hi"), C(art, "grey"), C(art, "grey_lo"), C(art, "grey_dk")};
-  for (int w = 0; w < 6; ++w) {
-    float cx = 14.5f + w * 12, cy = 54.5f;
-    ShadedEllipse(img, cx, cy, 5.5f, 5.5f, tones);
+  for (int w = 0; w < 5; ++w) {
+    float cx = 16.5f + w * 13.75f, cy = 47.5f, r = w == 0 || w == 4 ? 6.5f : 7.5f;
+    ShadedEllipse(img, cx, cy, r, r, tones);
     for (int s = 0; s < 3; ++s) {
       float a = (frame * 40 + s * 120) * Deg;
-      DrawLine(img, cx, cy, cx + 4.2f * std::cos(a), cy + 4.2f * std::sin(a), 1, dk);
+      DrawLine(img, cx, cy, cx + (r - 1.5f) * std::cos(a), cy + (r - 1.5f) * std::sin(a), 1, dk);
     }
     FillRect(img, static_cast<int>(cx) - 1, static_cast<int>(cy) - 1, 2, 2, C(art, "ink"));
   }
 }
 
-// Hull, turret and barrel are each lit and outlined on their own, so the
+// Hull, turret and gun are each lit and outlined on their own, so the
 // turret stands out from the hull it sits on.
 void TankBody(Image& img, const Art& art) {
   Colour olive = C(art, "olive"), hi = C(art, "olive_hi"), lo = C(art, "olive_lo"), dk = C(art, "olive_dk");
-  Image barrel = MakeImage(88, 64);
-  DrawLine(barrel, 56, 27, 66.5f, 6.5f, 3.6f, olive);                                      // raised barrel
-  Bevel(barrel, olive, hi, lo);
-  FillPolygon(barrel, {{64, 1}, {70.5f, 4}, {68.5f, 8.5f}, {62, 5.5f}}, lo);                // muzzle brake
-  Outline(barrel, C(art, "ink"));
-  Blit(img, barrel, 0, 0);
+  Image gun = MakeImage(88, 64);
+  DrawLine(gun, 33, 13.5f, 66.5f, 4.5f, 3.6f, olive);                                       // long raised gun
+  FillEllipse(gun, 47.5f, 9.5f, 3, 2.5f, olive);                                            // fume extractor
+  Bevel(gun, olive, hi, lo);
+  FillPolygon(gun, {{64, 1}, {71, 1.5f}, {71.5f, 6.5f}, {65, 7.5f}}, lo);                   // muzzle brake
+  Outline(gun, C(art, "ink"));
+  Blit(img, gun, 0, 0);
   Image hull = MakeImage(88, 64);
-  FillPolygon(hull, {{3, 47}, {9, 37}, {72, 36}, {85, 43}, {83, 47}}, olive);
+  FillPolygon(hull, {{3, 30}, {6, 21}, {16, 17}, {66, 17}, {85, 24}, {85, 30}}, olive);
   Bevel(hull, olive, hi, lo);
-  FillRect(hull, 6, 43, 77, 2, dk);                                                        // fender
-  for (int x = 14; x < 76; x += 10) Put(hull, x, 40, dk);                                  // bolts
+  FillRect(hull, 3, 27, 82, 3, dk);                                                         // track guard
+  for (int x = 10; x < 80; x += 9) Put(hull, x, 22, dk);                                    // bolts
   Outline(hull, C(art, "ink"));
   Blit(img, hull, 0, 0);
   Image turret = MakeImage(88, 64);
-  FillPolygon(turret, {{24, 36}, {28, 27}, {36, 23}, {54, 22}, {63, 28}, {64, 36}}, olive);
+  FillPolygon(turret, {{14, 19}, {15, 11}, {20, 6}, {31, 5}, {37, 9}, {39, 19}}, olive);
+  FillPolygon(turret, {{35, 10}, {41, 11}, {41, 17}, {37, 18}}, olive);                     // gun mantlet
   Bevel(turret, olive, hi, lo, 2);
-  FillEllipse(turret, 42, 23.5f, 5, 2, lo);                                                // hatch
-  DrawLabel(turret, art, "07", 38, 28, 1, C(art, "khaki"));
+  FillRect(turret, 20, 2, 8, 4, lo);                                                        // hatch
+  DrawLabel(turret, art, "07", 20, 11, 1, C(art, "khaki"));
   Outline(turret, C(art, "ink"));
   Blit(img, turret, 0, 0);
 }

@@ -13,7 +13,9 @@ int WrapX(int x, int w) { return ((x % w) + w) % w; }
 
 // A puffy cloud: a flat base and a row of rounded heads, drawn three times so
 // that clouds crossing the tile's edges come back on the other side.
-void Cloud(Image& img, const Art& art, float cx, float cy, float width, int seed) {
+// No puff rises above `top`, so the clouds stay clear of the screen band
+// where "Get Ready!" and "Paused" stand in white.
+void Cloud(Image& img, const Art& art, float cx, float cy, float width, int seed, float top) {
   Colour c = C(art, "cloud");
   for (float shift : {-static_cast<float>(TileW), 0.0f, static_cast<float>(TileW)}) {
     FillEllipse(img, cx + shift, cy, width / 2, 7, c);
@@ -22,6 +24,7 @@ void Cloud(Image& img, const Art& art, float cx, float cy, float width, int seed
       float t = (i + 0.5f) / heads;
       float hx = cx + shift - width / 2 + width * t;
       float r = width * (0.16f + 0.12f * Hash01(seed, i, 12)) * (1.0f - 0.55f * std::fabs(t - 0.45f));
+      r = std::min(r, (cy - top) / 1.4f);
       FillEllipse(img, hx, cy - r * 0.55f, r, r * 0.85f, c);
     }
   }
@@ -71,13 +74,17 @@ void PineTree(Image& img, const Art& art, float x, float ground, float size) {
 }
 }  // namespace
 
+// The layer is drawn 224 pixels down the screen; the big centre texts take
+// the screen's rows 220 to 268, so the clouds begin below row 48 of the tile
+// and drift low over the hills and between the peaks.
 Image CloudTile(const Art& art) {
   Image img = MakeImage(TileW, TileH);
+  const float top = 48;
   for (int i = 0; i < 6; ++i) {
     float cx = i * (TileW / 6.0f) + Hash01(i, 0, 21) * 30;
-    float cy = 22 + Hash01(i, 1, 21) * 50;
+    float cy = 76 + Hash01(i, 1, 21) * 16;
     float w = 46 + Hash01(i, 2, 21) * 48;
-    Cloud(img, art, cx, cy, w, i);
+    Cloud(img, art, cx, cy, w, i, top);
   }
   Bevel(img, C(art, "cloud"), C(art, "white"), C(art, "cloud_shade"), 2, true);
   Outline(img, C(art, "cloud_dark"), true);
@@ -122,30 +129,49 @@ Image MountainsTile(const Art& art) {
   struct Peak { float X, Top, Slope; };
   const Peak peaks[5] = {{30, 34, 1.25f}, {112, 62, 1.0f}, {196, 16, 1.15f}, {278, 50, 1.35f}, {348, 30, 1.05f}};
   float ridge[TileW];
-  int owner[TileW];
   for (int x = 0; x < TileW; ++x) {
     ridge[x] = 1e9f;
     for (int p = 0; p < 5; ++p) {
       float dx = std::fabs(x - peaks[p].X);
       dx = std::min(dx, TileW - dx);
       float y = peaks[p].Top + dx * peaks[p].Slope;
-      if (y < ridge[x]) ridge[x] = y, owner[x] = p;
+      ridge[x] = std::min(ridge[x], y);
     }
     ridge[x] += 7 * (Fbm1(static_cast<float>(x), TileW, 25, 3, 61) - 0.5f);
   }
+  // Which face of which peak a point of the rock band shows. The edge
+  // between the lit west face and the shaded east face wanders more the
+  // deeper it runs below the ridge, so no face ends in a straight column.
+  auto litFaceAt = [&](float x) {
+    float bestY = 1e9f, bestFrom = 0;
+    for (const Peak& peak : peaks) {
+      float from = x - peak.X;
+      from -= TileW * std::round(from / TileW);
+      float y = peak.Top + std::fabs(from) * peak.Slope;
+      if (y < bestY) bestY = y, bestFrom = from;
+    }
+    return bestFrom < 0;  // the west face looks into the light
+  };
+  const Colour tones[4] = {C(art, "rock_dk"), C(art, "rock_lo"), C(art, "rock"), C(art, "rock_hi")};
   for (int x = 0; x < TileW; ++x) {
     float snowLine = 74 + 22 * Fbm1(static_cast<float>(x), TileW, 10, 3, 67);
-    float fromPeak = x - peaks[owner[x]].X;
-    if (fromPeak > TileW / 2) fromPeak -= TileW;
-    if (fromPeak < -TileW / 2) fromPeak += TileW;
-    bool litFace = fromPeak < 0;  // the west face looks into the light
     for (int y = static_cast<int>(std::ceil(ridge[x])); y < TileH; ++y) {
+      float depth = y - ridge[x];
       bool snow = y < snowLine - 6 * Hash01(x, y, 71);
-      Colour c = snow ? (litFace ? C(art, "snow") : C(art, "snow_shade")) : (litFace ? C(art, "rock") : C(art, "rock_lo"));
-      if (!snow) {  // strata across the faces, and snow lodged in the gullies
-        float strata = Fbm2(static_cast<float>(x), y * 3.0f, TileW, 20, 3, 73);
-        if (strata > 0.64f) c = litFace ? C(art, "rock_hi") : C(art, "rock");
-        else if (strata < 0.34f) c = litFace ? C(art, "rock_lo") : C(art, "rock_dk");
+      float wander = (Fbm2(static_cast<float>(x), static_cast<float>(y), TileW, 10, 3, 77) - 0.5f) * std::min(depth, 70.0f);
+      bool litFace = litFaceAt(x + wander);
+      Colour c;
+      if (snow) {
+        c = litFace ? C(art, "snow") : C(art, "snow_shade");
+      } else {
+        // The faces' light fades into the rock's own texture further down:
+        // ledges (strata) across, boulders and cracks, a fine grain.
+        float fade = std::clamp((depth - 20) / 60.0f, 0.0f, 0.75f);
+        float light = (litFace ? 0.5f : -0.5f) * (1 - fade);
+        float strata = Fbm2(static_cast<float>(x), y * 3.0f, TileW, 20, 3, 73) - 0.5f;
+        float blocks = Fbm2(static_cast<float>(x), static_cast<float>(y), TileW, 24, 2, 79) - 0.5f;
+        float b = 1.5f + light * 1.6f + strata * 2.2f + blocks * 1.4f + (Hash01(x, y, 81) - 0.5f) * 0.5f;
+        c = tones[std::clamp(static_cast<int>(std::floor(b + 0.5f)), 0, 3)];
         if (Fbm2(x * 3.0f, static_cast<float>(y), TileW, 16, 2, 75) > 0.74f) c = litFace ? C(art, "snow_shade") : C(art, "snow_deep");
       }
       Put(img, x, y, c);
