@@ -145,6 +145,17 @@ TTF_Font* OpenFace(const FaceFile& face, const FaceTraits& traits, int16_t size)
 
 bool Renderable(uint32_t code) { return (code >= 32 && code < 127) || code >= 160; }
 
+// Texts are single bytes in the Windows code page 1252 the mission packs are
+// written in: Latin-1, except that 0x80 to 0x9F hold the euro sign, curly
+// quotes, dashes and a few letters. Its five unused bytes stay controls.
+uint32_t CodePointOfByte(unsigned char byte) {
+  static constexpr uint16_t kWindows1252[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  return byte >= 0x80 && byte <= 0x9F ? kWindows1252[byte - 0x80] : byte;
+}
+
 // The inked part of a rendered glyph: copies skip its empty margins.
 SDL_Rect InkedArea(SDL_Surface* glyph) {
   int left = glyph->w, top = glyph->h, right = 0, bottom = 0;
@@ -165,15 +176,17 @@ SDL_Rect InkedArea(SDL_Surface* glyph) {
 struct PendingGlyph {
   SDL_Surface* Surface;
   SDL_Rect Inked;
-  uint32_t Code;
+  unsigned char Byte;
 };
 
-void AddGlyph(GlyphAtlas& atlas, TTF_Font* font, uint32_t code, int32_t& penX, int32_t& penY, int32_t& rowHeight,
+void AddGlyph(GlyphAtlas& atlas, TTF_Font* font, unsigned char byte, int32_t& penX, int32_t& penY, int32_t& rowHeight,
               std::vector<PendingGlyph>& pending) {
+  uint32_t code = CodePointOfByte(byte);
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-  if (!TTF_GlyphIsProvided32(font, code) || TTF_GlyphMetrics32(font, code, &minx, &maxx, &miny, &maxy, &advance) != 0)
+  if (!Renderable(code) || !TTF_GlyphIsProvided32(font, code) ||
+      TTF_GlyphMetrics32(font, code, &minx, &maxx, &miny, &maxy, &advance) != 0)
     return;
-  Glyph& glyph = atlas.Glyphs[code];
+  Glyph& glyph = atlas.Glyphs[byte];
   glyph.Advance = advance;
   if (maxx <= minx) return;
   SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, code, SDL_Color{255, 255, 255, 255});
@@ -200,7 +213,7 @@ void AddGlyph(GlyphAtlas& atlas, TTF_Font* font, uint32_t code, int32_t& penX, i
   glyph.Src = {penX, penY, penX + inked.w, penY + inked.h};
   penX += inked.w;
   rowHeight = std::max(rowHeight, inked.h);
-  pending.push_back({argb, inked, code});
+  pending.push_back({argb, inked, byte});
 }
 
 // Every glyph goes into one picture of white pixels whose alpha is the
@@ -209,14 +222,13 @@ void Rasterise(GlyphAtlas& atlas, TTF_Font* font) {
   atlas.LineHeight = TTF_FontHeight(font);
   std::vector<PendingGlyph> pending;
   int32_t penX = 0, penY = 0, rowHeight = 0;
-  for (uint32_t code = 0; code < 256; ++code)
-    if (Renderable(code)) AddGlyph(atlas, font, code, penX, penY, rowHeight, pending);
+  for (int byte = 0; byte < 256; ++byte) AddGlyph(atlas, font, static_cast<unsigned char>(byte), penX, penY, rowHeight, pending);
   auto image = std::make_shared<ImagePixels>();
   image->Width = kAtlasWidth;
   image->Height = std::max(1, penY + rowHeight);
   image->Pixels.assign(size_t(image->Width) * image->Height, 0x00FFFFFF);
   for (const PendingGlyph& glyph : pending) {
-    const Rect& at = atlas.Glyphs[glyph.Code].Src;
+    const Rect& at = atlas.Glyphs[glyph.Byte].Src;
     for (int y = 0; y < glyph.Inked.h; ++y) {
       const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(glyph.Surface->pixels) +
                                                               (glyph.Inked.y + y) * glyph.Surface->pitch) + glyph.Inked.x;

@@ -283,6 +283,38 @@ TEST_F(DisplayTest, EveryFaceFindsAnInstalledStandIn) {
   EXPECT_EQ(drawn[0].Colors[0], ColorYellow);
 }
 
+// Texts from mission packs made on Windows use the code page's 0x80 to 0x9F:
+// the euro sign, curly quotes, dashes, a few letters. Each draws as its
+// character; the five bytes the code page leaves unused draw nothing.
+TEST_F(DisplayTest, WindowsCodePageCharactersDrawAsTheirGlyphs) {
+  Font verdana = CreateFont("Verdana", 8, false, false, false, false);
+  Font terminal = CreateFont("Terminal", 9, false, false, false, false);
+  for (int byte = 0x80; byte <= 0x9F; ++byte) {
+    std::string text(1, static_cast<char>(byte));
+    bool unused = byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+    SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << byte);
+    EXPECT_EQ(TextWidth(verdana, text) > 0, !unused);
+    EXPECT_EQ(TextWidth(terminal, text) > 0, !unused);
+  }
+  ClearBackBuffer();
+  DrawText(verdana, "Pilot\x92s \x80" "100", 10, 10, ColorWhite);
+  std::vector<uint32_t> pixels;
+  ReadBackBuffer(pixels);
+  auto inkedColumns = [&](int left, int right) {
+    int count = 0;
+    for (int x = left; x < right; ++x)
+      for (int y = 10; y < 10 + TextLineHeight(verdana); ++y)
+        if (pixels[y * 640 + x] != 0) {
+          ++count;
+          break;
+        }
+    return count;
+  };
+  int apostrophe = 10 + TextWidth(verdana, "Pilot"), euro = 10 + TextWidth(verdana, "Pilot\x92s ");
+  EXPECT_GT(inkedColumns(apostrophe, apostrophe + TextWidth(verdana, "\x92")), 0) << "no right quote";
+  EXPECT_GT(inkedColumns(euro, euro + TextWidth(verdana, "\x80")), 1) << "no euro sign";
+}
+
 TEST_F(DisplayTest, AResetBringsTheConsoleBackAndKeepsTextures) {
   void* before = ConsoleTexture.Handle;
   ASSERT_NE(before, nullptr);

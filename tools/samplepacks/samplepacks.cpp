@@ -17,11 +17,12 @@ struct SamplePack {
   int16_t Completed;
 };
 
-// One finished pack (it shows the star) and one without author or comments,
-// so every look of the chooser can be seen.
+// One finished pack (it shows the star), one without author or comments,
+// and one typed on Windows, with its code page's curly quote, euro sign and
+// dash, so every look of the chooser can be seen.
 const SamplePack kPacks[] = {
     {"harvest.srm", "Harvest Patrol", "Sprocket", "Clear the wheat fields by dusk.", 0},
-    {"frostbite.srm", "Frostbite Run", "Mudlark", "Snow, short days, thin fuel.", 1},
+    {"frostbite.srm", "Mudlark\x92s \x80" "100 Run", "Mudlark", "Snow, short days \x96 thin fuel.", 1},
     {"nightshift.srm", "Night Shift", "", "", 0},
 };
 
