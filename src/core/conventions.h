@@ -32,6 +32,15 @@ inline int32_t NearLong(double x) {
 // Int(x): the largest whole number not above x.
 inline double IntFloor(double x) { return std::floor(x); }
 
+// Every percentage the player reads: part of whole in whole numbers, rounded
+// down, so 57 of 100 reads 57% (57 / 100 * 100 in floating point is
+// 56.99..., which would read 56%). `whole` must not be 0.
+inline int64_t WholePercent(int64_t part, int64_t whole) {
+  int64_t scaled = part * 100, q = scaled / whole;
+  if (scaled % whole != 0 && (scaled < 0) != (whole < 0)) --q;
+  return q;
+}
+
 // Decimal digits without a leading blank, as every number in a text.
 inline std::string NumberText(int64_t n) { return std::to_string(n); }
 

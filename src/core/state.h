@@ -25,6 +25,20 @@ inline int16_t CratesCaught = 0;
 inline int16_t BombsDropped = 0;
 inline int16_t BombsOnTarget = 0;
 
+// The accuracy tally: each release adds 2 to BombsDropped, each direct hit
+// 2 and each blast kill 1 to BombsOnTarget, each stopping at the top of its
+// 16 bits. Once the releases are full neither counts on: hits alone would
+// climb towards 100% and a gold medal nobody earned.
+inline bool AccuracyTallyFull() { return BombsDropped >= 32767; }
+inline void CountBombRelease() {
+  if (!AccuracyTallyFull()) BombsDropped = static_cast<int16_t>(BombsDropped > 32765 ? 32767 : BombsDropped + 2);
+}
+inline void CountBombsOnTarget(int16_t points) {
+  if (AccuracyTallyFull()) return;
+  int32_t sum = int32_t(BombsOnTarget) + points;
+  BombsOnTarget = static_cast<int16_t>(sum > 32767 ? 32767 : sum);
+}
+
 // Game flow flags.
 inline int16_t GameStyle = 0;
 inline bool Paused = false;

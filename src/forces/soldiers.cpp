@@ -17,14 +17,13 @@ namespace {
 constexpr int16_t kGroundY = 416;
 constexpr int16_t kWorldWidth = 2560;
 
-// Like the release count, the hit count stops at the top of its 16 bits.
 void SoldierDown(SoldierRec& s, int32_t points, int16_t onTarget, const char* popup) {
   StopSound(6);
   StopSound(7);
   PlaySound(7);
   LiveSoldiers -= 1;
   Score += points;
-  BombsOnTarget = ClampToShort(BombsOnTarget + onTarget);
+  CountBombsOnTarget(onTarget);
   SoldiersKilled += 1;
   AddPopup(popup, NearShort(s.X + 4), NearShort(s.Y - 2));
   s.Active = false;

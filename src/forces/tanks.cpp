@@ -70,7 +70,7 @@ void HitTank(TankRec& t, int b) {
   bomb.Active = false;
   AddBlast(static_cast<int16_t>(bomb.X - 16), 384, static_cast<int16_t>(b));
   t.TintG = t.TintB = 0.25f;
-  BombsOnTarget = ClampToShort(BombsOnTarget + 2);
+  CountBombsOnTarget(2);
   t.HitPoints -= 1;
   StopSound(6);
   StopSound(7);

@@ -78,9 +78,11 @@ void DrawHeadings() {
     Text("A New High Score!! Enter Your Name!!", 173, 290);
 }
 
+// The accuracy line reads like the gauges (whole numbers, rounded down); the
+// medal keeps its own rule in MedalFor.
 std::string AccuracyText() {
   if (BombsDropped == 0) return "0%";
-  return NumberText(static_cast<int64_t>(IntFloor(static_cast<double>(BombsOnTarget) / BombsDropped * 100))) + "%";
+  return NumberText(WholePercent(BombsOnTarget, BombsDropped)) + "%";
 }
 
 void Icon(const char* texture, int32_t x, int32_t y, int32_t srcX) {

@@ -55,7 +55,7 @@ void DropBomb() {
   bomb.Y = static_cast<int16_t>(ChopperY + 192 / 4);
   bomb.X = static_cast<int16_t>(ChopperX + 196 / 4 - 16);
   bomb.VelY = 0;
-  BombsDropped = ClampToShort(BombsDropped + 2);
+  CountBombRelease();
   Ammo = static_cast<int16_t>(Ammo - 1);
   BombCooldown = 0;
   StopSound(kDropSound);

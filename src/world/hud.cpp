@@ -51,16 +51,14 @@ void MissedStars() {
 }
 
 // A value below zero lasts at most until the next frame clamps it; the
-// gauge shows it as empty rather than as a bar growing leftwards. The
-// percentage is floored in whole numbers so 29 of 100 reads 29%, not the
-// 28% a floating-point product would give.
+// gauge shows it as empty rather than as a bar growing leftwards.
 void Gauge(const std::string& label, int16_t labelY, int16_t barY, int16_t value, int16_t capacity) {
   int32_t shown = value < 0 ? 0 : value;
   int32_t width = 0;
-  int32_t percent = 0;
+  int64_t percent = 0;
   if (capacity > 0) {
     width = NearLong(static_cast<double>(kGaugeWidth) / capacity * shown);
-    percent = shown * 100 / capacity;
+    percent = WholePercent(shown, capacity);
   }
   BandText(label, 5, labelY);
   DrawGradientRect(49, barY, kGaugeWidth, 10, 0.65f, 0.0f, 0.0f, 1.0f, 0.4f, 0.0f, 0.0f);

@@ -62,20 +62,29 @@ TEST_F(MedalsTest, ScoreTableRowsStarsScoresThenNames) {
 }
 
 // With endless ammunition a long enough game reaches the top of the 16-bit
-// accuracy counters; they must stop there, never wrap to a negative count.
-TEST_F(MedalsTest, AccuracyCountersStopAtTheTopOf16Bits) {
+// accuracy counters; they must stop there, never wrap to a negative count,
+// and once the releases are full the hits stop too, or the accuracy would
+// climb to a gold medal by itself.
+TEST_F(MedalsTest, AccuracyCountersStopAtTheTopOf16BitsAndTogether) {
   enum Blow { Release, BombOnSoldier, BlastOnSoldier, BombOnTank };
   struct Case {
     const char* what;
     Blow blow;
+    int16_t dropped, onTarget;
     int16_t wantDropped, wantOnTarget;
-  } cases[] = {{"release", Release, 32767, 32766},
-               {"bomb on a soldier", BombOnSoldier, 32766, 32767},
-               {"blast on a soldier", BlastOnSoldier, 32766, 32767},
-               {"bomb on a tank", BombOnTank, 32766, 32767}};
+  } cases[] = {{"release", Release, 32766, 32766, 32767, 32766},
+               {"bomb on a soldier", BombOnSoldier, 32766, 32766, 32766, 32767},
+               {"blast on a soldier", BlastOnSoldier, 32766, 32766, 32766, 32767},
+               {"bomb on a tank", BombOnTank, 32766, 32766, 32766, 32767},
+               {"release when full", Release, 32767, 100, 32767, 100},
+               {"bomb on a soldier when full", BombOnSoldier, 32767, 100, 32767, 100},
+               {"blast on a soldier when full", BlastOnSoldier, 32767, 100, 32767, 100},
+               {"bomb on a tank when full", BombOnTank, 32767, 100, 32767, 100},
+               {"hits full, releases not", BombOnTank, 30000, 32767, 30000, 32767}};
   for (const Case& c : cases) {
     SetUp();
-    BombsDropped = BombsOnTarget = 32766;
+    BombsDropped = c.dropped;
+    BombsOnTarget = c.onTarget;
     switch (c.blow) {
       case Release:
         ChopperY = 200;
@@ -100,5 +109,8 @@ TEST_F(MedalsTest, AccuracyCountersStopAtTheTopOf16Bits) {
     }
     EXPECT_EQ(BombsDropped, c.wantDropped) << c.what;
     EXPECT_EQ(BombsOnTarget, c.wantOnTarget) << c.what;
+    if (c.blow == Release) {
+      EXPECT_TRUE(Bombs[0].Active) << c.what << ": the bomb still falls, it is only not counted";
+    }
   }
 }

@@ -202,8 +202,12 @@ TEST_F(ModernTest, AccuracyAndMedalLines) {
     int16_t hits, dropped;
     const char* accuracy;
     const char* medal;
-  } cases[] = {{0, 0, "0%", "No Medal Awarded"}, {4, 6, "66%", "Bronze Medal Awarded"},
-               {7, 10, "70%", "Silver Medal Awarded"}, {8, 8, "100%", "Gold Medal Awarded"}};
+  } cases[] = {{0, 0, "0%", "No Medal Awarded"},           {4, 6, "66%", "Bronze Medal Awarded"},
+               {7, 10, "70%", "Silver Medal Awarded"},      {8, 8, "100%", "Gold Medal Awarded"},
+               // Whole numbers like the gauges: a floating-point product would show 56% and 28%.
+               {57, 100, "57%", "Bronze Medal Awarded"},    {29, 100, "29%", "No Medal Awarded"},
+               {114, 200, "57%", "Bronze Medal Awarded"},   {5, 2, "250%", "Platinum Medal Awarded"},
+               {32767, 32767, "100%", "Gold Medal Awarded"}};
   for (const Case& c : cases) {
     SetUp();
     GameOver = true;

@@ -95,6 +95,7 @@ TEST_F(SoldiersTest, PausedSoldiersNeitherMoveNorShowButStillStepTheirWalk) {
 }
 
 TEST_F(SoldiersTest, ReachingTheRightEndIsAMissWithoutScore) {
+  int32_t hitSounds = SoundStartCount(7);
   PlaceSoldier(0, 2558);
   PlaceSoldier(1, 2556);
   UpdateSoldiers();
@@ -103,7 +104,7 @@ TEST_F(SoldiersTest, ReachingTheRightEndIsAMissWithoutScore) {
   EXPECT_EQ(SoldiersMissed, 1);
   EXPECT_EQ(LiveSoldiers, 1);
   EXPECT_EQ(Score, 0);
-  EXPECT_EQ(SoundStartCount(7), 0);
+  EXPECT_EQ(SoundStartCount(7), hitSounds);
 }
 
 TEST_F(SoldiersTest, BombHitEdges) {
