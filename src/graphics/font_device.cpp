@@ -222,7 +222,8 @@ void Rasterise(GlyphAtlas& atlas, TTF_Font* font) {
   atlas.LineHeight = TTF_FontHeight(font);
   std::vector<PendingGlyph> pending;
   int32_t penX = 0, penY = 0, rowHeight = 0;
-  for (int byte = 0; byte < 256; ++byte) AddGlyph(atlas, font, static_cast<unsigned char>(byte), penX, penY, rowHeight, pending);
+  for (int byte = 0; byte < 256; ++byte)
+    AddGlyph(atlas, font, static_cast<unsigned char>(byte), penX, penY, rowHeight, pending);
   auto image = std::make_shared<ImagePixels>();
   image->Width = kAtlasWidth;
   image->Height = std::max(1, penY + rowHeight);
