@@ -98,8 +98,8 @@ void TankTreads(Image& img, const Art& art, int frame) {
 void TankBody(Image& img, const Art& art) {
   Colour olive = C(art, "olive"), hi = C(art, "olive_hi"), lo = C(art, "olive_lo"), dk = C(art, "olive_dk");
   Image gun = MakeImage(88, 64);
-  DrawLine(gun, 33, 13.5f, 66.5f, 4.5f, 3.6f, olive);                                       // long raised gun
-  FillEllipse(gun, 47.5f, 9.5f, 3, 2.5f, olive);                                            // fume extractor
+  DrawLine(gun, 38, 13.5f, 66.5f, 4.5f, 3.6f, olive);                                       // long raised gun
+  FillEllipse(gun, 49.5f, 10, 3, 2.5f, olive);                                              // fume extractor
   Bevel(gun, olive, hi, lo);
   FillPolygon(gun, {{64, 1}, {71, 1.5f}, {71.5f, 6.5f}, {65, 7.5f}}, lo);                   // muzzle brake
   Outline(gun, C(art, "ink"));
@@ -112,11 +112,11 @@ void TankBody(Image& img, const Art& art) {
   Outline(hull, C(art, "ink"));
   Blit(img, hull, 0, 0);
   Image turret = MakeImage(88, 64);
-  FillPolygon(turret, {{14, 19}, {15, 11}, {20, 6}, {31, 5}, {37, 9}, {39, 19}}, olive);
-  FillPolygon(turret, {{35, 10}, {41, 11}, {41, 17}, {37, 18}}, olive);                     // gun mantlet
+  FillPolygon(turret, {{20, 19}, {20.5f, 11}, {25, 6}, {34, 5}, {39, 9}, {40, 19}}, olive);
+  FillPolygon(turret, {{37, 10}, {43, 11}, {43, 17}, {39, 18}}, olive);                     // gun mantlet
   Bevel(turret, olive, hi, lo, 2);
-  FillRect(turret, 20, 2, 8, 4, lo);                                                        // hatch
-  DrawLabel(turret, art, "07", 20, 11, 1, C(art, "khaki"));
+  FillRect(turret, 25, 2, 7, 4, lo);                                                        // hatch
+  DrawLabel(turret, art, "07", 24, 11, 1, C(art, "khaki"));
   Outline(turret, C(art, "ink"));
   Blit(img, turret, 0, 0);
 }
