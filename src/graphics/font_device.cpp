@@ -1,10 +1,9 @@
-// Fonts over fontconfig and SDL_ttf: the game's face names ("Terminal",
-// "Arial Black", "Verdana") become the nearest installed faces, whose glyphs
+// Fonts over SDL_ttf: the game's face names ("Terminal", "Arial Black",
+// "Verdana") become the nearest installed faces (font_faces.h), whose glyphs
 // are rasterised once into an atlas texture and drawn as copies.
 #include "graphics/font_device.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "core/conventions.h"
+#include "graphics/font_faces.h"
 #include "graphics/render_device.h"
 #include "log/log.h"
 #include "platform/system.h"
@@ -38,17 +38,10 @@ struct GlyphAtlas {
   void* Texture = nullptr;
 };
 
-// What the game's faces look like, for the search of a stand-in.
-struct FaceTraits {
-  const char* Name;
-  const char* Generic;
-  int Weight;
-  bool Fixed;
-};
 constexpr FaceTraits kFaces[] = {
-    {"terminal", "monospace", FC_WEIGHT_REGULAR, true},
-    {"arial black", "sans-serif", FC_WEIGHT_BLACK, false},
-    {"verdana", "sans-serif", FC_WEIGHT_REGULAR, false},
+    {"terminal", "monospace", kWeightRegular, true},
+    {"arial black", "sans-serif", kWeightBlack, false},
+    {"verdana", "sans-serif", kWeightRegular, false},
 };
 
 FaceTraits TraitsFor(const std::string& name) {
@@ -56,40 +49,7 @@ FaceTraits TraitsFor(const std::string& name) {
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (const FaceTraits& face : kFaces)
     if (lower == face.Name) return face;
-  return {"", "sans-serif", FC_WEIGHT_REGULAR, false};
-}
-
-struct FaceFile {
-  std::string Path;
-  int Index = 0;
-  int Weight = FC_WEIGHT_REGULAR;
-  int Slant = FC_SLANT_ROMAN;
-};
-
-FaceFile MatchFace(const std::string& family, const FaceTraits& traits, bool bold, bool italic) {
-  FaceFile found;
-  if (!FcInit()) return found;
-  FcPattern* pattern = FcPatternCreate();
-  if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(traits.Generic));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? std::max(traits.Weight, int(FC_WEIGHT_BOLD)) : traits.Weight);
-  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  if (traits.Fixed) FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcChar8* file = nullptr;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-    found.Path = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(match, FC_INDEX, 0, &found.Index);
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &found.Weight);
-    FcPatternGetInteger(match, FC_SLANT, 0, &found.Slant);
-  }
-  if (match) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
-  return found;
+  return {"", "sans-serif", kWeightRegular, false};
 }
 
 int32_t AdvanceOf(TTF_Font* font, uint32_t code) {
@@ -243,10 +203,10 @@ void Rasterise(GlyphAtlas& atlas, TTF_Font* font) {
 
 int StyleFor(const FaceFile& face, const FaceTraits& traits, bool bold, bool italic, bool underline, bool strikethrough) {
   int style = TTF_STYLE_NORMAL;
-  int wanted = bold ? std::max(traits.Weight, int(FC_WEIGHT_BOLD)) : traits.Weight;
+  int wanted = bold ? std::max(traits.Weight, kWeightBold) : traits.Weight;
   // A face lighter than asked is emboldened, one upright when asked slanted is slanted.
-  if (wanted >= FC_WEIGHT_BOLD && face.Weight < FC_WEIGHT_BOLD) style |= TTF_STYLE_BOLD;
-  if (italic && face.Slant == FC_SLANT_ROMAN) style |= TTF_STYLE_ITALIC;
+  if (wanted >= kWeightBold && face.Weight < kWeightBold) style |= TTF_STYLE_BOLD;
+  if (italic && face.Slant == kSlantRoman) style |= TTF_STYLE_ITALIC;
   if (underline) style |= TTF_STYLE_UNDERLINE;
   if (strikethrough) style |= TTF_STYLE_STRIKETHROUGH;
   return style;

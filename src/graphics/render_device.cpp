@@ -3,7 +3,8 @@
 // or a renderer whose target texture is shown letterboxed in the game
 // window. The window's renderer is the accelerated one on a real graphics
 // card and SDL's software renderer where OpenGL itself is drawn by the
-// processor. The drawing code is the same for all of them.
+// processor. In a web page the harness's offscreen picture is drawn and
+// copied onto the page's canvas. The drawing code is the same for all.
 #include "graphics/render_device.h"
 
 #include <SDL.h>
@@ -19,6 +20,7 @@
 
 #include "graphics/quadmath.h"
 #include "log/log.h"
+#include "platform/browser.h"
 #include "platform/events.h"
 #include "platform/presenting.h"
 
@@ -62,6 +64,7 @@ constexpr size_t kGradientsKept = 8;
 struct Device {
   bool Open = false;
   bool Headless = true;
+  bool OnPage = false;  // offscreen, shown on the web page's canvas
   bool IntegerScale = false;
   int WindowedWidth = 640, WindowedHeight = 480;  // the window to go back to from full screen
   int32_t Width = 640, Height = 480;
@@ -71,6 +74,7 @@ struct Device {
   SDL_Texture* BackBuffer = nullptr;  // window back buffer (render target)
   SDL_Texture* Darkened = nullptr;    // window: the picture under the ramp, before scaling
   SDL_Surface* Presented = nullptr;   // headless: the picture last shown
+  SDL_Surface* Shown = nullptr;       // page: the picture with the ramp applied
   bool HasPresented = false;
   bool StartedVideo = false;  // the video system is ours to stop at the end
   bool SoftwareWindow = false;  // the window is drawn by SDL's software renderer
@@ -169,6 +173,41 @@ void OpenHeadless() {
   if (!device.Offscreen || !device.Presented) Fail(static_cast<int32_t>(0x8876017C), "Back buffer not created");
   device.Renderer = SDL_CreateSoftwareRenderer(device.Offscreen);
   if (!device.Renderer) Fail(kErrNotAvailable, "Software renderer not created");
+}
+
+// The page's canvas is the window's own surface; the page scales it.
+void OpenPageCanvas() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(kErrNotAvailable, "No video");
+    device.StartedVideo = true;
+  }
+  device.Window = SDL_CreateWindow("Skyrattler DX", 0, 0, device.Width, device.Height, 0);
+  if (!device.Window) Fail(kErrNotAvailable, "Window not created");
+  OpenHeadless();
+  device.Shown = SDL_CreateRGBSurfaceWithFormat(0, device.Width, device.Height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!device.Shown) Fail(static_cast<int32_t>(0x8876017C), "Canvas picture not created");
+  SDL_SetSurfaceBlendMode(device.Shown, SDL_BLENDMODE_NONE);
+}
+
+// The ramp is applied to every level on the way, as the screen would; the
+// copy onto the canvas converts to whatever layout the canvas keeps.
+void ShowOnPage() {
+  SDL_Surface* canvas = SDL_GetWindowSurface(device.Window);
+  if (canvas && device.Shown) {
+    for (int y = 0; y < device.Height; ++y) {
+      const uint32_t* from =
+          reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(device.Presented->pixels) + y * device.Presented->pitch);
+      uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(device.Shown->pixels) + y * device.Shown->pitch);
+      for (int x = 0; x < device.Width; ++x) {
+        uint32_t p = from[x];
+        to[x] = 0xFF000000u | (uint32_t(device.Levels[0][(p >> 16) & 0xFF]) << 16) |
+                (uint32_t(device.Levels[1][(p >> 8) & 0xFF]) << 8) | device.Levels[2][p & 0xFF];
+      }
+    }
+    SDL_BlitSurface(device.Shown, nullptr, canvas, nullptr);
+    SDL_UpdateWindowSurface(device.Window);
+  }
+  WaitForNextPass();
 }
 
 void CreateBackBuffer() {
@@ -294,7 +333,7 @@ void ToggleFullscreen() {
 
 void ApplyRenderState() {
   SDL_SetRenderDrawBlendMode(device.Renderer, SDL_BLENDMODE_BLEND);
-  if (!device.Headless) SDL_SetRenderTarget(device.Renderer, device.BackBuffer);
+  if (device.BackBuffer) SDL_SetRenderTarget(device.Renderer, device.BackBuffer);
 }
 
 }  // namespace
@@ -340,8 +379,11 @@ void OpenRenderDevice(const DisplayOptions& options, int32_t width, int32_t heig
   device.IntegerScale = options.IntegerScale;
   device.Width = width;
   device.Height = height;
+  device.OnPage = !device.Headless && ShowsPictureOnPage();
   if (device.Headless)
     OpenHeadless();
+  else if (device.OnPage)
+    OpenPageCanvas();
   else
     OpenWindow(options);
   for (int c = 0; c < 3; ++c)
@@ -384,10 +426,11 @@ void CloseRenderDevice() {
   if (device.Window) SDL_DestroyWindow(device.Window);
   if (device.Offscreen) SDL_FreeSurface(device.Offscreen);
   if (device.Presented) SDL_FreeSurface(device.Presented);
+  if (device.Shown) SDL_FreeSurface(device.Shown);
   device.BackBuffer = nullptr;
   device.Renderer = nullptr;
   device.Window = nullptr;
-  device.Offscreen = device.Presented = nullptr;
+  device.Offscreen = device.Presented = device.Shown = nullptr;
   device.HasPresented = false;
   device.Open = false;
 }
@@ -435,7 +478,7 @@ void RestoreRenderDevice() {
   device.PendingFills.clear();
   device.ClearPending = false;
   ForgetMadePictures();  // made again when next drawn
-  if (!device.Headless) {
+  if (!device.Headless && !device.OnPage) {
     SDL_SetRenderTarget(device.Renderer, nullptr);
     if (device.BackBuffer) SDL_DestroyTexture(device.BackBuffer);
     if (device.Darkened) SDL_DestroyTexture(device.Darkened);
@@ -693,11 +736,16 @@ void DevicePresent(const uint8_t redLevels[256], const uint8_t greenLevels[256],
   std::memcpy(device.Levels[1], greenLevels, 256);
   std::memcpy(device.Levels[2], blueLevels, 256);
   Settle();
-  if (device.Headless) {
-    // The ramp is applied only when a picture is saved; showing is a copy.
+  if (device.Headless || device.OnPage) {
+    // The ramp is applied only when a picture is saved or shown; the
+    // offscreen copy keeps the levels as drawn.
     SDL_RenderFlush(device.Renderer);
     std::memcpy(device.Presented->pixels, device.Offscreen->pixels, size_t(device.Offscreen->pitch) * device.Height);
     device.HasPresented = true;
+    if (device.OnPage)
+      ShowOnPage();
+    else
+      WaitForNextPass();
     return;
   }
   ShowInWindow(redLevels[255], greenLevels[255], blueLevels[255]);
@@ -721,7 +769,7 @@ bool DeviceReadBackBuffer(ImagePixels& picture) {
 bool DeviceSavePresented(const std::string& path) {
   if (!device.Open || !device.HasPresented) return false;
   ImagePixels shown;
-  if (device.Headless) {
+  if (device.Headless || device.OnPage) {
     shown.Width = device.Width;
     shown.Height = device.Height;
     shown.Pixels.resize(size_t(device.Width) * device.Height);

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/browser.h"
+
 namespace {
 
 std::string dataFolder;
@@ -237,7 +239,9 @@ bool ReadChosenFile(const std::string& path, std::string& bytes, std::string* fa
 }
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* failure) {
-  return WriteByRename(path, bytes, true, failure);
+  if (!WriteByRename(path, bytes, true, failure)) return false;
+  // In a web page the browser's storage keeps the copy the next visit reads.
+  return KeepForNextVisit(path, bytes) || Fail(failure, "the browser's storage did not keep it");
 }
 
 void RemoveLeftoverTemporaries(const std::string& path) {

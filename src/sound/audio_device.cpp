@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/browser.h"
 #include "platform/system.h"
 #include "sound/music.h"
 #include "sound/sound.h"
@@ -150,8 +151,10 @@ bool DeviceWaveLoaded(int16_t slot) { return ValidSlot(slot) && waves[slot] != n
 
 // A slot still sounding goes on from where it is; a finished or stopped one
 // starts again from its beginning.
+// In a browser the output starts only after the player's first gesture;
+// sounds asked for before that stay silent rather than all sounding late.
 void DevicePlaySlot(int16_t slot) {
-  if (!deviceOpen || !DeviceWaveLoaded(slot) || Mix_Playing(CurrentChannel(slot))) return;
+  if (!deviceOpen || !SoundOutputRunning() || !DeviceWaveLoaded(slot) || Mix_Playing(CurrentChannel(slot))) return;
   Mix_PlayChannel(CurrentChannel(slot), waves[slot], 0);
 }
 
@@ -178,7 +181,7 @@ bool DeviceLoadMusic(const std::string& path) {
 bool DeviceMusicLoaded() { return tune != nullptr; }
 
 void DevicePlayMusic() {
-  if (tune != nullptr && !Mix_PlayingMusic()) Mix_PlayMusic(tune, 1);
+  if (tune != nullptr && SoundOutputRunning() && !Mix_PlayingMusic()) Mix_PlayMusic(tune, 1);
 }
 
 void DeviceStopMusic() {

@@ -1,0 +1,151 @@
+#!/bin/sh
+# Builds the game for a web browser into build-web/: the same C++ compiled
+# with Debian's Emscripten against SDL2, SDL2_mixer, SDL2_ttf, SDL2_image and
+# FreeType built from Debian's own source packages. The libraries are built
+# once into a cache folder keyed by their versions, so later builds (and
+# later CI runs on the same machine) skip them.
+#
+#   sh scripts/web.sh           install what is missing, build build-web/
+#   sh scripts/web.sh --serve   the same, then serve it on 127.0.0.1
+set -e
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+
+SERVE=0
+PORT="${SKYRATTLER_WEB_PORT:-8642}"
+for arg in "$@"; do
+  case "$arg" in
+    --serve) SERVE=1 ;;
+    --port=*) PORT="${arg#--port=}" ;;
+    -h|--help)
+      echo "usage: sh scripts/web.sh [--serve] [--port=N]"
+      exit 0 ;;
+    *) echo "web.sh: unknown option '$arg'" >&2; exit 2 ;;
+  esac
+done
+
+JOBS="${JOBS:-$(nproc)}"
+SOURCE_PACKAGES="libsdl2 libsdl2-mixer libsdl2-ttf libsdl2-image freetype"
+# dpkg-dev unpacks the source packages; python3 serves the page.
+WEB_PACKAGES="emscripten dpkg-dev python3 fonts-dejavu-core"
+
+# The native build comes first: it makes the two archives the page packs in.
+sh scripts/setup.sh
+
+missing=""
+for p in $WEB_PACKAGES; do
+  case "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)" in
+    *"install ok installed"*) ;;
+    *) missing="$missing $p" ;;
+  esac
+done
+
+# apt-get source needs a deb-src entry for the suite the machine runs.
+has_deb_src() {
+  grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/
+}
+
+if [ -n "$missing" ] || ! has_deb_src; then
+  if [ "$(id -u)" != "0" ]; then
+    echo "The web build needs root once, for Debian packages and a deb-src entry:"
+    echo "  sudo sh scripts/web.sh"
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  if ! has_deb_src; then
+    . /etc/os-release
+    SUITE="${VERSION_CODENAME:-bookworm}"
+    echo "Adding a deb-src entry for Debian $SUITE"
+    cat > /etc/apt/sources.list.d/skyrattler-deb-src.sources <<EOF
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $SUITE $SUITE-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: $SUITE-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  fi
+  apt-get -o DPkg::Lock::Timeout=900 update -qq
+  if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    # shellcheck disable=SC2086
+    apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends $missing
+  fi
+fi
+
+# Emscripten's JavaScript optimiser needs Debian's node modules (acorn),
+# whatever node the machine runs.
+export NODE_PATH=/usr/share/nodejs
+export EM_FROZEN_CACHE=1
+
+# The versions of the source packages name the cache folder.
+source_version() {
+  apt-get source --print-uris -qq "$1" | sed -n "s/.* $1_\([^ ]*\)\.dsc .*/\1/p" | head -n 1
+}
+KEY="emscripten-$(dpkg-query -W -f='${Version}' emscripten)"
+for p in $SOURCE_PACKAGES; do
+  v=$(source_version "$p")
+  [ -n "$v" ] || { echo "web.sh: no Debian source package '$p' found" >&2; exit 1; }
+  KEY="$KEY+$p-$v"
+done
+CACHE_ROOT="${XDG_CACHE_HOME:-$HOME/.cache}/skyrattler-web"
+CACHE="$CACHE_ROOT/$(echo "$KEY" | tr '+:~' '__-')"
+PREFIX="$CACHE/prefix"
+
+build_libraries() {
+  work="$CACHE/work"
+  rm -rf "$work"
+  mkdir -p "$work"
+  started=$(date +%s)
+  echo "Building the web libraries from Debian sources into $CACHE"
+  (cd "$work" && for p in $SOURCE_PACKAGES; do apt-get source -qq "$p" >/dev/null; done)
+  common="-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$PREFIX -DCMAKE_PREFIX_PATH=$PREFIX \
+-DCMAKE_FIND_ROOT_PATH=$PREFIX -DBUILD_SHARED_LIBS=OFF"
+  one() {  # folder, extra cmake options
+    dir=$(ls -d "$work"/"$1"-*/ | head -n 1)
+    shift
+    # shellcheck disable=SC2086
+    emcmake cmake -S "$dir" -B "$dir/build-web" $common "$@" >"$dir/configure.log" 2>&1 ||
+      { tail -n 30 "$dir/configure.log"; return 1; }
+    cmake --build "$dir/build-web" -j"$JOBS" >"$dir/build.log" 2>&1 || { tail -n 30 "$dir/build.log"; return 1; }
+    cmake --install "$dir/build-web" >/dev/null
+  }
+  one libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
+  one freetype -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE \
+    -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE
+  one libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+  one libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+    -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
+    -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_JPG_SAVE=OFF
+  one libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON \
+    -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON
+  rm -rf "$work"
+  echo "$KEY" >"$CACHE/versions"
+  echo "Web libraries built in $(($(date +%s) - started)) s"
+}
+
+if [ ! -f "$CACHE/versions" ]; then
+  mkdir -p "$CACHE"
+  build_libraries
+else
+  echo "Web libraries from the cache: $CACHE"
+fi
+
+emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DSKYRATTLER_WEB_PREFIX="$PREFIX" \
+  -DSKYRATTLER_NATIVE_BUILD="$ROOT/build" >build-web.configure.log 2>&1 ||
+  { tail -n 30 build-web.configure.log; exit 1; }
+rm -f build-web.configure.log
+cmake --build build-web/cmake -j"$JOBS"
+
+if [ "$SERVE" = "1" ]; then
+  echo "Open http://127.0.0.1:$PORT/ in a web browser (Ctrl+C stops the server)."
+  exec python3 -m http.server --bind 127.0.0.1 --directory build-web "$PORT"
+fi
+echo "Built build-web/index.html (sh scripts/web.sh --serve to play it)."

@@ -1,0 +1,28 @@
+// What the game needs from a web page when it runs in one: the picture
+// shown at the page's animation frames while the game keeps its own pace,
+// storage that outlives the visit, and sound that may start only after the
+// player's first key press or click. On the desktop there is no page: the
+// window, the disk and the sound device already do all of this.
+#pragma once
+
+#include <string>
+
+// True in the browser: the picture is drawn offscreen, as under the
+// harness, and copied onto the page's canvas at every present.
+bool ShowsPictureOnPage();
+
+// Gives the thread back to the page until the next main-loop pass is due.
+// The game runs 60 passes a second whatever the page's frame rate: a fast
+// display sees a picture held for more than one of its frames, a slow one
+// gets two passes between its frames. Under the virtual clock the page only
+// gets the thread now and then, so that it stays alive.
+void WaitForNextPass();
+
+// The page's sound output is running (browsers start it only after a
+// gesture of the player); sounds asked for before that are not played.
+bool SoundOutputRunning();
+
+// Keeps a copy of a file the game has just written, so that the next visit
+// finds it again; false when the page's storage refused it (the page shows
+// the reason too). On the desktop the file on disk is what is kept.
+bool KeepForNextVisit(const std::string& path, const std::string& bytes);

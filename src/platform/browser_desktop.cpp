@@ -1,0 +1,11 @@
+// The desktop has no page: its window shows the picture, the renderer paces
+// the presents, the sound device plays at once and the disk keeps files.
+#include "platform/browser.h"
+
+bool ShowsPictureOnPage() { return false; }
+
+void WaitForNextPass() {}
+
+bool SoundOutputRunning() { return true; }
+
+bool KeepForNextVisit(const std::string&, const std::string&) { return true; }

@@ -1,0 +1,86 @@
+// The game as a web page: presents wait for the page's animation frames on
+// a 60-a-second beat, sound waits for the page to start it, and the files
+// the game replaces are copied into the browser's storage (IndexedDB),
+// whence the page restores them before the next visit's start-up.
+#include <emscripten.h>
+
+#include "platform/browser.h"
+#include "platform/system.h"
+
+namespace {
+
+constexpr double kPassMs = 1000.0 / 60.0;
+// A page that stalls for longer (a hidden tab, a slow moment) starts a
+// fresh beat instead of catching up in a burst.
+constexpr double kStallMs = 4 * kPassMs;
+// Under the virtual clock the page gets the thread this often, in real time.
+constexpr double kHarnessYieldMs = 100.0;
+
+double nextPassDue = 0;
+double lastYield = 0;
+
+}  // namespace
+
+EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
+  await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
+});
+
+// The page counts presents, for whoever measures the frame rate.
+EM_JS(void, CountPresent, (), { Module['skyrattlerPasses'] = (Module['skyrattlerPasses'] || 0) + 1; });
+
+EM_JS(int, PageSoundRunning, (), {
+  var sdl = Module['SDL2'];
+  return sdl && sdl.audioContext && sdl.audioContext.state === 'running' ? 1 : 0;
+});
+
+// The page's storage is an IndexedDB file system mounted at /persist by
+// the page before start-up (see web/pre.js); the harness runs without it.
+EM_ASYNC_JS(int, StoreForNextVisit, (const char* name, const char* data, int size), {
+  var keep = Module['skyrattlerKeep'];
+  if (!keep) return 1;
+  var file = UTF8ToString(name);
+  try {
+    if (keep.error) throw new Error(keep.error);
+    FS.writeFile('/persist/' + file, HEAPU8.slice(data, data + size));
+  } catch (e) {
+    keep.failed(file, String(e.message || e));
+    return 0;
+  }
+  var error = await new Promise(function(resolve) { FS.syncfs(false, resolve); });
+  if (error) {
+    keep.failed(file, String(error.message || error));
+    return 0;
+  }
+  return 1;
+});
+
+bool ShowsPictureOnPage() { return true; }
+
+void WaitForNextPass() {
+  CountPresent();
+  double now = emscripten_get_now();
+  if (UsesVirtualClock()) {
+    if (now - lastYield >= kHarnessYieldMs) {
+      emscripten_sleep(0);
+      lastYield = emscripten_get_now();
+    }
+    return;
+  }
+  if (nextPassDue == 0 || now - nextPassDue > kStallMs) nextPassDue = now;
+  nextPassDue += kPassMs;
+  // Behind the beat (a page slower than 60 frames a second): the next pass
+  // runs at once and its picture replaces this one before the page shows it.
+  if (now >= nextPassDue) return;
+  // Animation frames that come well before the pass is due show the same
+  // picture again; the one nearest the beat lets the next pass run.
+  do {
+    WaitForAnimationFrame();
+  } while (emscripten_get_now() < nextPassDue - kPassMs / 2);
+}
+
+bool SoundOutputRunning() { return PageSoundRunning() != 0; }
+
+bool KeepForNextVisit(const std::string& path, const std::string& bytes) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  return StoreForNextVisit(name.c_str(), bytes.data(), static_cast<int>(bytes.size())) != 0;
+}

@@ -1,0 +1,64 @@
+# The browser build's page (included by the top CMakeLists.txt under
+# Emscripten): the game linked with Asyncify, the two archives of the
+# desktop build and the DejaVu fonts packed beside it, and the page itself.
+set(SKYRATTLER_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH "The desktop build folder holding the archives")
+set(SKYRATTLER_WEB_PACKS "" CACHE PATH "A folder of mission packs (*.srm) to place beside the archives")
+set(SKYRATTLER_WEB_OUT "${CMAKE_BINARY_DIR}/.." CACHE PATH "Where the page is written")
+get_filename_component(WEB_OUT "${SKYRATTLER_WEB_OUT}" ABSOLUTE)
+
+set(PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)
+set(FONT_DIR /usr/share/fonts/truetype/dejavu)
+set(WEB_FONTS DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSansMono.ttf DejaVuSansMono-Bold.ttf)
+set(PACKAGE_INPUTS ${SKYRATTLER_NATIVE_BUILD}/graphics.qpk ${SKYRATTLER_NATIVE_BUILD}/sound.qpk)
+set(PACKAGE_COPIES
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${PACKAGE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PACKAGE_DIR}/skyrattler ${PACKAGE_DIR}/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy ${PACKAGE_INPUTS} ${PACKAGE_DIR}/skyrattler/)
+foreach(font ${WEB_FONTS})
+  list(APPEND PACKAGE_INPUTS ${FONT_DIR}/${font})
+  list(APPEND PACKAGE_COPIES COMMAND ${CMAKE_COMMAND} -E copy ${FONT_DIR}/${font} ${PACKAGE_DIR}/fonts/)
+endforeach()
+if(SKYRATTLER_WEB_PACKS)
+  file(GLOB WEB_PACK_FILES ${SKYRATTLER_WEB_PACKS}/*.srm)
+  foreach(pack ${WEB_PACK_FILES})
+    list(APPEND PACKAGE_INPUTS ${pack})
+    list(APPEND PACKAGE_COPIES COMMAND ${CMAKE_COMMAND} -E copy ${pack} ${PACKAGE_DIR}/skyrattler/)
+  endforeach()
+endif()
+add_custom_command(OUTPUT ${PACKAGE_DIR}/stamp ${PACKAGE_COPIES}
+  COMMAND ${CMAKE_COMMAND} -E touch ${PACKAGE_DIR}/stamp
+  DEPENDS ${PACKAGE_INPUTS}
+  COMMENT "Gathering the archives and fonts for the page")
+add_custom_target(web_package DEPENDS ${PACKAGE_DIR}/stamp)
+
+add_dependencies(skyrattler web_package)
+set_target_properties(skyrattler PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT})
+# Asyncify lets the game's waits and presents hand the thread back to the
+# page without turning the game inside out. The fonts lie where the desktop
+# finds them, so that both name the same files.
+target_link_options(skyrattler PRIVATE
+  -fexceptions
+  -sDISABLE_EXCEPTION_CATCHING=0
+  -sASYNCIFY=1
+  -sASYNCIFY_STACK_SIZE=131072
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sTOTAL_STACK=1048576
+  -sEXIT_RUNTIME=1
+  -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+  -sENVIRONMENT=web
+  -lidbfs.js
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+  "SHELL:--preload-file ${PACKAGE_DIR}/skyrattler@/skyrattler"
+  "SHELL:--preload-file ${PACKAGE_DIR}/fonts@${FONT_DIR}")
+set_property(TARGET skyrattler APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${PACKAGE_DIR}/stamp)
+
+set(PAGE_FILES ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/page.css)
+set(PAGE_ICON ${SKYRATTLER_NATIVE_BUILD}/assets-generated/icons/64x64/skyrattler.png)
+add_custom_command(OUTPUT ${WEB_OUT}/index.html ${WEB_OUT}/icon.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${PAGE_FILES} ${WEB_OUT}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${PAGE_ICON} ${WEB_OUT}/icon.png
+  DEPENDS ${PAGE_FILES} ${PAGE_ICON}
+  COMMENT "Writing the page")
+add_custom_target(web_page ALL DEPENDS ${WEB_OUT}/index.html ${WEB_OUT}/icon.png)

@@ -1,0 +1,187 @@
+// The page around the game: loads it, starts its sound at the player's
+// first gesture, keeps the game's keys from scrolling the page, and runs
+// the test harness when the address asks for it:
+//   ?seed=N&frames=N&keys=FILE&screenshot=N[&clock=MS][&keep=1]
+// (FILE is a key script served beside the page). The harness runs headless
+// on the virtual clock; at the end window.skyrattlerHarness holds the state
+// dump and the screenshot for the test driver.
+(function() {
+  'use strict';
+  var folder = '/skyrattler';
+  var statusLine = document.getElementById('status');
+  var canvas = document.getElementById('canvas');
+
+  function say(text, fault) {
+    statusLine.textContent = text;
+    statusLine.className = fault ? 'fault' : '';
+  }
+
+  // Only plain whole numbers and plain file names come in from the address:
+  // nothing in it can point the page at another folder or another site.
+  var query = new URLSearchParams(location.search);
+  function whole(name) {
+    var text = query.get(name);
+    if (text === null) return null;
+    if (!/^[0-9]{1,9}$/.test(text)) throw new Error('"' + name + '" must be a whole number, not "' + text + '"');
+    return text;
+  }
+  function fileName(name) {
+    var text = query.get(name);
+    if (text === null) return null;
+    if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]{0,99}$/.test(text)) throw new Error('"' + name + '" must be a plain file name beside the page');
+    return text;
+  }
+
+  var harness = null;
+  try {
+    var asked = ['seed', 'frames', 'keys', 'screenshot'].some(function(name) { return query.has(name); });
+    if (asked) {
+      harness = {
+        seed: whole('seed'),
+        frames: whole('frames'),
+        keys: fileName('keys'),
+        screenshot: whole('screenshot'),
+        clock: whole('clock') || '16',
+        keep: query.get('keep') === '1'
+      };
+    }
+  } catch (e) {
+    say('Harness: ' + e.message, true);
+    window.skyrattlerHarness = {done: true, exitCode: 2, error: e.message};
+    return;
+  }
+
+  var args = ['--data-dir', folder];
+  var log = [];
+  if (harness) {
+    args.push('--headless', '--virtual-clock', harness.clock, '--dump-state', '/harness/state.json');
+    if (harness.seed !== null) args.push('--seed', harness.seed);
+    if (harness.frames !== null) args.push('--frames', harness.frames);
+    if (harness.keys !== null) args.push('--keys', '/harness/' + harness.keys);
+    if (harness.screenshot !== null) args.push('--screenshot', harness.screenshot + ':/harness/shot.png');
+  }
+
+  var keep = {
+    error: null,
+    failed: function(file, reason) {
+      var text = 'Could not keep ' + file + ' in this browser\'s storage: ' + reason;
+      console.error(text);
+      log.push(text);
+      say(text, true);
+    }
+  };
+
+  function base64(bytes) {
+    var text = '';
+    for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+  function readOrNull(path, how) {
+    try { return FS.readFile(path, how); } catch (e) { return null; }
+  }
+
+  var ended = false;
+  function finished(code, error) {
+    ended = true;
+    if (harness) {
+      var shot = readOrNull('/harness/shot.png');
+      window.skyrattlerHarness = {
+        done: true,
+        exitCode: code,
+        error: error || null,
+        state: readOrNull('/harness/state.json', {encoding: 'utf8'}),
+        screenshot: shot ? base64(shot) : null,
+        log: log,
+        loadedMs: Module.skyrattlerStarted - performance.timeOrigin,
+        endedMs: performance.now()
+      };
+      if (error || !statusLine.classList.contains('fault'))
+        say(error ? 'Harness: ' + error : 'Harness run ended (exit code ' + code + ').', !!error || code !== 0);
+      if (shot) {
+        var picture = new Image();
+        picture.className = 'harness';
+        picture.src = 'data:image/png;base64,' + window.skyrattlerHarness.screenshot;
+        canvas.replaceWith(picture);
+      }
+      return;
+    }
+    if (error) say('The game stopped: ' + error, true);
+    else if (!statusLine.classList.contains('fault')) say('The game has ended. Reload the page to play again.');
+  }
+
+  var Module = window.Module = {
+    arguments: args,
+    canvas: canvas,
+    skyrattlerFolder: folder,
+    skyrattlerKeep: harness && !harness.keep ? null : keep,
+    skyrattlerPasses: 0,
+    preRun: [function() {
+      Module.skyrattlerStarted = performance.now();
+      FS.mkdirTree('/harness');
+      if (harness && harness.keysText !== undefined) FS.writeFile('/harness/' + harness.keys, harness.keysText);
+    }],
+    print: function(text) { log.push(text); console.log(text); },
+    printErr: function(text) { log.push(text); console.warn(text); },
+    setStatus: function(text) {
+      if (!ended && !statusLine.classList.contains('fault')) say(text.replace(/\(([0-9]+)\/([0-9]+)\)/, function(all, done, total) {
+        return '(' + Math.round(done / 1048576 * 10) / 10 + ' of ' + Math.round(total / 1048576 * 10) / 10 + ' MB)';
+      }));
+    },
+    onRuntimeInitialized: function() { if (!ended && !statusLine.classList.contains('fault')) say(''); },
+    onExit: function(code) { finished(code, null); },
+    onAbort: function(reason) { finished(1, String(reason)); }
+  };
+
+  // Browsers let a page make sound only after a gesture of the player: the
+  // first key press, click or touch starts it, and the game is silent until then.
+  function startSound() {
+    var sdl = Module.SDL2;
+    var context = sdl && sdl.audioContext;
+    if (context && context.state !== 'running') context.resume();
+  }
+  ['keydown', 'mousedown', 'touchstart', 'pointerdown'].forEach(function(kind) {
+    window.addEventListener(kind, startSound, true);
+  });
+
+  // The game's keys play the game, not the page: no scrolling, no find bar,
+  // no going back. Alt+Enter asks for the whole screen, as on the desktop.
+  var gameKeys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'PageUp', 'PageDown', 'Home', 'End',
+                  'Backspace', 'Tab', 'F2', 'F3', 'Quote', 'Slash', 'Backquote', 'Enter', 'Pause'];
+  window.addEventListener('keydown', function(event) {
+    if (event.ctrlKey || event.metaKey) return;
+    if (event.altKey && event.code === 'Enter') {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
+      event.preventDefault();
+      return;
+    }
+    if (gameKeys.indexOf(event.code) >= 0) event.preventDefault();
+  }, true);
+  // The end of the program unwinds the stack by an exception of its own.
+  window.addEventListener('error', function(event) {
+    if (event.error && event.error.name === 'ExitStatus') event.preventDefault();
+  });
+  canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+
+  function start() {
+    var script = document.createElement('script');
+    script.src = 'skyrattler.js';
+    script.onerror = function() { say('The game could not be loaded (skyrattler.js).', true); };
+    document.body.appendChild(script);
+  }
+
+  if (harness && harness.keys !== null) {
+    fetch(harness.keys, {cache: 'no-store'}).then(function(response) {
+      if (!response.ok) throw new Error('key script "' + harness.keys + '" not found beside the page');
+      return response.text();
+    }).then(function(text) {
+      harness.keysText = text;
+      start();
+    }).catch(function(e) {
+      say('Harness: ' + e.message, true);
+      window.skyrattlerHarness = {done: true, exitCode: 2, error: e.message};
+    });
+  } else {
+    start();
+  }
+})();

@@ -1,0 +1,330 @@
+#!/usr/bin/env node
+// The web build in Debian's Chromium, headless: the page's harness plays a
+// scripted session and its state dump and picture must equal those of the
+// desktop game's headless run of the same script, seed and clock; the high
+// scores outlive a visit in the browser's storage; a storage that refuses
+// them is reported. With --measure it prints the page's figures instead.
+//
+//   node browser_test.js --site build-web --game build/skyrattler --archives build [--measure]
+'use strict';
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+
+const options = {site: null, game: null, archives: null, measure: false};
+for (let i = 2; i < process.argv.length; i++) {
+  const arg = process.argv[i];
+  if (arg === '--measure') options.measure = true;
+  else if (['--site', '--game', '--archives'].includes(arg) && i + 1 < process.argv.length)
+    options[arg.slice(2)] = path.resolve(process.argv[++i]);
+  else {
+    console.error('browser_test.js: unknown argument ' + arg);
+    process.exit(2);
+  }
+}
+if (!options.site || !options.game || !options.archives) {
+  console.error('usage: node browser_test.js --site DIR --game EXE --archives DIR [--measure]');
+  process.exit(2);
+}
+
+const fixtures = __dirname;
+// The session of the comparison: its seed, length and the pass pictured.
+const SEED = 3;
+const FRAMES = 520;
+const SHOT_PASS = 450;
+const CONSOLE_PASS = 70;
+// Both draw with the same software renderer from the same SDL sources, but
+// on the desktop SDL blends and stretches with its SSE code for x86-64 and
+// in the browser (no SIMD there) with its plain C code, which rounds a few
+// levels differently in shaded panels, the console's filtered backdrop and
+// translucent sprites. Every position, shape and colour is the same.
+const MAX_CHANNEL_DIFFERENCE = 5;
+
+// Debian's Chromium, found on the PATH; the test never fetches a browser.
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    const found = childProcess.spawnSync('sh', ['-c', 'command -v ' + name], {encoding: 'utf8'});
+    if (found.status === 0 && found.stdout.trim()) return found.stdout.trim();
+  }
+  return null;
+}
+
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.keys': 'text/plain'
+};
+
+// The page and the key scripts beside it, on 127.0.0.1 only.
+function serve() {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname).replace(/^\/+/, '') ||
+                 'index.html';
+    let file = null;
+    if (/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(name)) {
+      for (const folder of [options.site, fixtures]) {
+        const candidate = path.join(folder, name);
+        if (fs.existsSync(candidate) && fs.statSync(candidate).isFile()) {
+          file = candidate;
+          break;
+        }
+      }
+    }
+    if (!file) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                             'Cache-Control': 'no-store'});
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function runNative(work, args) {
+  fs.mkdirSync(work, {recursive: true});
+  for (const archive of ['graphics.qpk', 'sound.qpk'])
+    fs.copyFileSync(path.join(options.archives, archive), path.join(work, archive));
+  const run = childProcess.spawnSync(options.game, ['--headless', '--data-dir', work, ...args], {
+    encoding: 'utf8', env: Object.assign({}, process.env, {SDL_AUDIODRIVER: 'dummy', SDL_VIDEODRIVER: 'dummy'})
+  });
+  if (run.status !== 0) throw new Error('the desktop game failed: ' + run.stderr);
+}
+
+let chromium = null;
+async function openBrowser(profile) {
+  if (!chromium) ({chromium} = require('playwright-core'));
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
+  // Chromium's sandbox refuses to start as root; anyone else keeps it.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launchPersistentContext(profile, {
+    executablePath: options.chromium, headless: true, args, viewport: {width: 960, height: 720}
+  });
+}
+
+async function harnessRun(context, query, before) {
+  const page = await context.newPage();
+  const errors = [];
+  // The program's end unwinds the stack by an exception of its own.
+  page.on('pageerror', e => { if (!/ExitStatus/.test(String(e))) errors.push(String(e)); });
+  if (before) await page.addInitScript(before);
+  await page.goto(options.base + 'index.html?' + query);
+  await page.waitForFunction(() => window.skyrattlerHarness && window.skyrattlerHarness.done, null,
+                             {timeout: 300000, polling: 100});
+  const result = await page.evaluate(() => window.skyrattlerHarness);
+  result.page = page;
+  result.pageErrors = errors;
+  if (result.error) throw new Error('the page failed: ' + result.error + '\n' + (result.log || []).join('\n'));
+  return result;
+}
+
+// Both pictures decoded by the browser and compared pixel by pixel.
+async function comparePictures(page, webBase64, nativeFile) {
+  const nativeBase64 = fs.readFileSync(nativeFile).toString('base64');
+  return page.evaluate(async ([a, b]) => {
+    async function pixels(data) {
+      const picture = new Image();
+      picture.src = 'data:image/png;base64,' + data;
+      await picture.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = picture.width;
+      canvas.height = picture.height;
+      const context = canvas.getContext('2d');
+      context.drawImage(picture, 0, 0);
+      return {width: picture.width, height: picture.height, data: context.getImageData(0, 0, picture.width,
+                                                                                        picture.height).data};
+    }
+    const web = await pixels(a), native = await pixels(b);
+    if (web.width !== native.width || web.height !== native.height)
+      return {sizes: [web.width, web.height, native.width, native.height]};
+    let differing = 0, largest = 0;
+    for (let i = 0; i < web.data.length; i += 4) {
+      let pixel = 0;
+      for (let c = 0; c < 3; c++) pixel = Math.max(pixel, Math.abs(web.data[i + c] - native.data[i + c]));
+      if (pixel > 0) differing++;
+      largest = Math.max(largest, pixel);
+    }
+    return {width: web.width, height: web.height, differing, largest};
+  }, [webBase64, nativeBase64]);
+}
+
+function differences(a, b, where, found) {
+  if (found.length > 20) return found;
+  if (typeof a !== typeof b || Array.isArray(a) !== Array.isArray(b) || (a === null) !== (b === null)) {
+    found.push(where + ': ' + JSON.stringify(a) + ' / ' + JSON.stringify(b));
+  } else if (a && typeof a === 'object') {
+    const keys = new Set([...Object.keys(a), ...Object.keys(b)]);
+    for (const key of keys) differences(a[key], b[key], where + '.' + key, found);
+  } else if (a !== b) {
+    found.push(where + ': ' + JSON.stringify(a) + ' (web) / ' + JSON.stringify(b) + ' (desktop)');
+  }
+  return found;
+}
+
+let passed = 0, failed = 0;
+function check(name, ok, detail) {
+  if (ok) passed++;
+  else failed++;
+  console.log((ok ? 'ok     ' : 'FAILED ') + name + (detail ? ' (' + detail + ')' : ''));
+}
+
+async function compareWithDesktop(work) {
+  const context = await openBrowser(fs.mkdtempSync(path.join(work, 'profile-')));
+  try {
+    for (const [pass, label] of [[CONSOLE_PASS, 'the console on the menu'], [SHOT_PASS, 'a modern game with bombs']]) {
+      const native = path.join(work, 'native-' + pass);
+      runNative(native, ['--virtual-clock', '16', '--seed', String(SEED), '--frames', String(FRAMES), '--keys',
+                         path.join(fixtures, 'session.keys'), '--screenshot', pass + ':' + path.join(native, 'shot.png'),
+                         '--dump-state', path.join(native, 'state.json')]);
+      const web = await harnessRun(context, 'seed=' + SEED + '&frames=' + FRAMES + '&keys=session.keys&screenshot=' + pass);
+      check('the page runs the session to its end', web.exitCode === 0 && web.pageErrors.length === 0,
+            'exit code ' + web.exitCode + ' ' + web.pageErrors.join(' '));
+      const webState = JSON.parse(web.state);
+      const nativeState = JSON.parse(fs.readFileSync(path.join(native, 'state.json'), 'utf8'));
+      const found = differences(webState, nativeState, 'state', []);
+      check('the state dump equals the desktop\'s (' + label + ')', found.length === 0, found.join('; '));
+      fs.writeFileSync(path.join(native, 'web.png'), Buffer.from(web.screenshot, 'base64'));
+      const picture = await comparePictures(web.page, web.screenshot, path.join(native, 'shot.png'));
+      check('the picture of pass ' + pass + ' matches the desktop\'s (' + label + ')',
+            picture.width === 640 && picture.largest <= MAX_CHANNEL_DIFFERENCE,
+            picture.sizes ? 'sizes ' + picture.sizes : picture.differing + ' pixels differ, by at most ' + picture.largest);
+      await web.page.close();
+    }
+  } finally {
+    await context.close();
+  }
+}
+
+// A high-score file that the storage should give back on the next visit:
+// the defaults with the best row of the first table renamed.
+function editedTable(bytes) {
+  const edited = Buffer.from(bytes);
+  Buffer.from('BROWSER     ', 'latin1').copy(edited, 3 * 128);
+  return edited;
+}
+
+async function keepsHighScores(work) {
+  const context = await openBrowser(fs.mkdtempSync(path.join(work, 'profile-')));
+  try {
+    const first = await harnessRun(context, 'frames=5&keep=1');
+    const stored = await first.page.evaluate(() => {
+      try {
+        return Array.from(FS.readFile('/persist/hiscore.dat'));
+      } catch (e) {
+        return null;
+      }
+    });
+    check('the first visit keeps hiscore.dat in the browser\'s storage', stored && stored.length === 6144,
+          stored ? stored.length + ' bytes' : 'not stored');
+    if (!stored) return;
+    await first.page.evaluate(async bytes => {
+      FS.writeFile('/persist/hiscore.dat', new Uint8Array(bytes));
+      await new Promise((resolve, reject) => FS.syncfs(false, e => (e ? reject(e) : resolve())));
+    }, Array.from(editedTable(stored)));
+    await first.page.close();
+    const second = await harnessRun(context, 'frames=5&keep=1');
+    const table = JSON.parse(second.state).HighScores[0][0];
+    check('the next visit starts with the kept table', table.Name === 'BROWSER     ', JSON.stringify(table));
+    await second.page.close();
+    const failing = await harnessRun(context, 'frames=5&keep=1', () => {
+      Object.defineProperty(window, 'indexedDB', {get() { throw new Error('storage switched off'); }});
+    });
+    const lines = JSON.parse(failing.state).ConsoleLines.join('\n');
+    const shown = await failing.page.evaluate(() => document.getElementById('status').textContent);
+    check('a storage that refuses the save is reported',
+          /Could not write hiscore\.dat/.test(lines) && /Could not keep hiscore\.dat/.test(shown), shown);
+    await failing.page.close();
+  } finally {
+    await context.close();
+  }
+}
+
+function compressedSize() {
+  let total = 0, plain = 0;
+  const files = fs.readdirSync(options.site).filter(name => fs.statSync(path.join(options.site, name)).isFile());
+  for (const name of files) {
+    const bytes = fs.readFileSync(path.join(options.site, name));
+    plain += bytes.length;
+    total += zlib.gzipSync(bytes, {level: 9}).length;
+  }
+  return {plain, total, files};
+}
+
+async function measure(work) {
+  const size = compressedSize();
+  console.log('download: ' + (size.plain / 1048576).toFixed(2) + ' MB, ' + (size.total / 1048576).toFixed(2) +
+              ' MB with gzip -9 (' + size.files.join(', ') + ')');
+  const context = await openBrowser(fs.mkdtempSync(path.join(work, 'profile-')));
+  try {
+    const menu = await harnessRun(context, 'seed=1&frames=5');
+    console.log('load to the menu (virtual clock, pass 5): ' + Math.round(menu.endedMs) + ' ms after navigation, ' +
+                Math.round(menu.endedMs - menu.loadedMs) + ' ms of it in the game');
+    await menu.page.close();
+    const busy = await harnessRun(context, 'seed=' + SEED + '&frames=2000&keys=session.keys');
+    const passes = 2000 - 100;
+    console.log('busy game, virtual clock, unpaced: ' +
+                Math.round(passes / ((busy.endedMs - busy.loadedMs) / 1000)) + ' passes a second at most');
+    await busy.page.close();
+    // The real clock: a game flown and bombed by key presses, counted by
+    // presents over ten seconds.
+    const page = await context.newPage();
+    await page.goto(options.base + 'index.html');
+    await page.waitForFunction(() => window.Module && Module.skyrattlerPasses > 0, null, {timeout: 60000});
+    await page.waitForTimeout(7000);
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(2000);
+    await page.keyboard.down('ArrowRight');
+    await page.keyboard.down('Space');
+    const before = await page.evaluate(() => [Module.skyrattlerPasses, performance.now()]);
+    await page.waitForTimeout(10000);
+    const after = await page.evaluate(() => [Module.skyrattlerPasses, performance.now()]);
+    const rate = (after[0] - before[0]) / ((after[1] - before[1]) / 1000);
+    const frames = await page.evaluate(() => new Promise(resolve => {
+      let count = 0;
+      const start = performance.now();
+      function tick() {
+        if (++count === 120) resolve(count / ((performance.now() - start) / 1000));
+        else requestAnimationFrame(tick);
+      }
+      requestAnimationFrame(tick);
+    }));
+    console.log('busy game, real clock: ' + rate.toFixed(1) + ' passes a second at ' + frames.toFixed(1) +
+                ' animation frames a second');
+    await page.close();
+  } finally {
+    await context.close();
+  }
+}
+
+(async () => {
+  options.chromium = findChromium();
+  if (!options.chromium) {
+    console.error('browser_test.js: no chromium on the PATH (apt-get install chromium)');
+    process.exit(1);
+  }
+  const server = await serve();
+  options.base = 'http://127.0.0.1:' + server.address().port + '/';
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'skyrattler-web-'));
+  try {
+    if (options.measure) {
+      await measure(work);
+    } else {
+      await compareWithDesktop(work);
+      await keepsHighScores(work);
+      console.log(passed + ' passed, ' + failed + ' failed');
+    }
+  } catch (e) {
+    console.error(e.stack || String(e));
+    failed++;
+  } finally {
+    server.close();
+    if (!failed) fs.rmSync(work, {recursive: true, force: true});
+    else console.log('kept for a look: ' + work);
+  }
+  process.exit(failed ? 1 : 0);
+})();
