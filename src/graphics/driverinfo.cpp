@@ -2,20 +2,18 @@
 // labels the game has always used for its display device.
 #include "graphics/driverinfo.h"
 
-#include <charconv>
 #include <climits>
 
 #include "core/conventions.h"
 #include "graphics/render_device.h"
 #include "log/log.h"
+#include "platform/numbers.h"
 
 namespace {
 
-std::string FloatText(float value) {
-  char text[32];
-  auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
+// Every value written is a whole number, so single and double precision
+// give the same text.
+std::string FloatText(float value) { return ShortestNumberText(value); }
 
 void Line(const std::string& text) { WriteConsole(text, 1); }
 

@@ -2,7 +2,6 @@
 // shows the newest history lines and runs the typed commands and cheat words.
 #include "shell/console.h"
 
-#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "graphics/textures.h"
 #include "input/keyboard.h"
 #include "log/log.h"
+#include "platform/numbers.h"
 #include "world/bombs.h"
 
 namespace {
@@ -59,20 +59,15 @@ std::vector<std::string> SplitWords(const std::string& line) {
 bool ReadNumber(const std::string& word, double& value) {
   const char* first = word.data();
   const char* last = first + word.size();
-  // from_chars takes no plus sign; a player may well type one.
+  // The library reading takes no plus sign; a player may well type one.
   if (last - first > 1 && *first == '+' && first[1] != '-') ++first;
   double parsed = 0;
-  auto [end, error] = std::from_chars(first, last, parsed, std::chars_format::general);
-  if (error != std::errc() || end != last || !std::isfinite(parsed)) return false;
+  if (!ReadNumberText(first, last, parsed) || !std::isfinite(parsed)) return false;
   value = parsed;
   return true;
 }
 
-std::string PlainNumber(double value) {
-  char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc() ? std::string(text, end) : std::string();
-}
+std::string PlainNumber(double value) { return ShortestNumberText(value); }
 
 void ToggleCheat(bool& flag, const std::string& name, int16_t lineCount) {
   flag = !flag;
