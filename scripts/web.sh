@@ -103,7 +103,7 @@ build_libraries() {
   mkdir -p "$work"
   started=$(date +%s)
   echo "Building the web libraries from Debian sources into $CACHE"
-  (cd "$work" && for p in $SOURCE_PACKAGES; do apt-get source -qq "$p" >/dev/null; done)
+  (cd "$work" && for p in $SOURCE_PACKAGES; do apt-get source -qq -o APT::Sandbox::User=root "$p" >/dev/null; done)
   common="-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$PREFIX -DCMAKE_PREFIX_PATH=$PREFIX \
 -DCMAKE_FIND_ROOT_PATH=$PREFIX -DBUILD_SHARED_LIBS=OFF"
   one() {  # folder, extra cmake options

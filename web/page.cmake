@@ -48,6 +48,8 @@ target_link_options(skyrattler PRIVATE
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
   -sENVIRONMENT=web
+  # SDL's own JavaScript calls these two helpers of Emscripten's library.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_functions.json
   -lidbfs.js
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${PACKAGE_DIR}/skyrattler@/skyrattler"

@@ -1,0 +1,32 @@
+#!/bin/sh
+# The browser test of the web build: Debian's Chromium, headless, driven by
+# playwright-core from npm (kept in the cache folder, never a browser of its
+# own), plays the harness session in the page and compares it with the
+# desktop game's headless run. Skipped (exit 77) while build-web/ is absent.
+#
+#   sh scripts/web_test.sh [--measure]
+set -e
+cd "$(dirname "$0")/.."
+if [ ! -f build-web/index.html ] || [ ! -f build-web/skyrattler.wasm ]; then
+  echo "no web build (sh scripts/web.sh makes one): browser test skipped"
+  exit 77
+fi
+if ! command -v chromium >/dev/null 2>&1; then
+  if [ "$(id -u)" = "0" ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends chromium
+  else
+    echo "The browser test needs Debian's Chromium. Run this once, then try again:"
+    echo "  sudo apt-get install -y chromium"
+    exit 1
+  fi
+fi
+VERSION=$(sed -n 's/.*"playwright-core": *"\([^"]*\)".*/\1/p' web/test/package.json)
+DRIVER="${XDG_CACHE_HOME:-$HOME/.cache}/skyrattler-web/driver-playwright-core-$VERSION"
+if [ ! -f "$DRIVER/node_modules/playwright-core/package.json" ]; then
+  mkdir -p "$DRIVER"
+  cp web/test/package.json "$DRIVER/"
+  # Never a browser download: the test runs Debian's Chromium.
+  (cd "$DRIVER" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error >/dev/null)
+fi
+NODE_PATH="$DRIVER/node_modules" exec node web/test/browser_test.js --site build-web --game build/skyrattler \
+  --archives build "$@"
