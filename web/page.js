@@ -92,7 +92,7 @@
         state: readOrNull('/harness/state.json', {encoding: 'utf8'}),
         screenshot: shot ? base64(shot) : null,
         log: log,
-        loadedMs: Module.skyrattlerStarted - performance.timeOrigin,
+        loadedMs: Module.skyrattlerStarted,
         endedMs: performance.now()
       };
       if (error || !statusLine.classList.contains('fault'))

@@ -5,18 +5,15 @@
 #include <emscripten.h>
 
 #include "platform/browser.h"
+#include "platform/pagebeat.h"
 #include "platform/system.h"
 
 namespace {
 
-constexpr double kPassMs = 1000.0 / 60.0;
-// A page that stalls for longer (a hidden tab, a slow moment) starts a
-// fresh beat instead of catching up in a burst.
-constexpr double kStallMs = 4 * kPassMs;
 // Under the virtual clock the page gets the thread this often, in real time.
 constexpr double kHarnessYieldMs = 100.0;
 
-double nextPassDue = 0;
+PageBeat beat;
 double lastYield = 0;
 
 }  // namespace
@@ -66,16 +63,12 @@ void WaitForNextPass() {
     }
     return;
   }
-  if (nextPassDue == 0 || now - nextPassDue > kStallMs) nextPassDue = now;
-  nextPassDue += kPassMs;
-  // Behind the beat (a page slower than 60 frames a second): the next pass
-  // runs at once and its picture replaces this one before the page shows it.
-  if (now >= nextPassDue) return;
-  // Animation frames that come well before the pass is due show the same
-  // picture again; the one nearest the beat lets the next pass run.
+  // Behind the beat the next pass runs at once, and its picture replaces
+  // this one before the page shows it.
+  if (NextPassDueNow(beat, now)) return;
   do {
     WaitForAnimationFrame();
-  } while (emscripten_get_now() < nextPassDue - kPassMs / 2);
+  } while (!PassDueAtFrame(beat, emscripten_get_now()));
 }
 
 bool SoundOutputRunning() { return PageSoundRunning() != 0; }

@@ -273,10 +273,23 @@ async function measure(work) {
     // The real clock: a game flown and bombed by key presses, counted by
     // presents over ten seconds.
     const page = await context.newPage();
+    // As in a browser that waits for a gesture: the page's sound starts held.
+    await page.addInitScript(() => {
+      const Original = window.AudioContext;
+      window.AudioContext = function(...args) {
+        const context = new Original(...args);
+        context.suspend();
+        return context;
+      };
+    });
     await page.goto(options.base + 'index.html');
     await page.waitForFunction(() => window.Module && Module.skyrattlerPasses > 0, null, {timeout: 60000});
     await page.waitForTimeout(7000);
+    const soundBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext.state);
     await page.keyboard.press('Enter');
+    await page.waitForTimeout(500);
+    const soundAfter = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext.state);
+    console.log('sound before the first key: ' + soundBefore + ', after it: ' + soundAfter);
     await page.waitForTimeout(2000);
     await page.keyboard.down('ArrowRight');
     await page.keyboard.down('Space');
