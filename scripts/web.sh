@@ -7,18 +7,23 @@
 #
 #   sh scripts/web.sh           install what is missing, build build-web/
 #   sh scripts/web.sh --serve   the same, then serve it on 127.0.0.1
+#   --port=N                    the port to serve on (8642)
+#   --packs=DIR                 pack the mission packs (*.srm) of DIR too
 set -e
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 
 SERVE=0
 PORT="${SKYRATTLER_WEB_PORT:-8642}"
+PACKS=""
 for arg in "$@"; do
   case "$arg" in
     --serve) SERVE=1 ;;
-    --port=*) PORT="${arg#--port=}" ;;
+    --port=*) PORT="${arg#--port=}"
+      case "$PORT" in ""|*[!0-9]*) echo "web.sh: --port needs a number" >&2; exit 2 ;; esac ;;
+    --packs=*) PACKS=$(cd "${arg#--packs=}" && pwd) || { echo "web.sh: no folder ${arg#--packs=}" >&2; exit 2; } ;;
     -h|--help)
-      echo "usage: sh scripts/web.sh [--serve] [--port=N]"
+      echo "usage: sh scripts/web.sh [--serve] [--port=N] [--packs=DIR]"
       exit 0 ;;
     *) echo "web.sh: unknown option '$arg'" >&2; exit 2 ;;
   esac
@@ -139,10 +144,11 @@ else
 fi
 
 emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DSKYRATTLER_WEB_PREFIX="$PREFIX" \
-  -DSKYRATTLER_NATIVE_BUILD="$ROOT/build" >build-web.configure.log 2>&1 ||
+  -DSKYRATTLER_NATIVE_BUILD="$ROOT/build" -DSKYRATTLER_WEB_PACKS="$PACKS" >build-web.configure.log 2>&1 ||
   { tail -n 30 build-web.configure.log; exit 1; }
 rm -f build-web.configure.log
 cmake --build build-web/cmake -j"$JOBS"
+du -sh build-web/skyrattler.wasm build-web/skyrattler.data | sed 's/^/  /'
 
 if [ "$SERVE" = "1" ]; then
   echo "Open http://127.0.0.1:$PORT/ in a web browser (Ctrl+C stops the server)."
