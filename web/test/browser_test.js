@@ -244,6 +244,65 @@ async function keepsHighScores(work) {
   }
 }
 
+// The page played by hand, on the real clock: the game's keys do not
+// scroll the page, and a game controller's Start chooses "Modern Mode".
+async function playsWithKeysAndPad(work) {
+  const context = await openBrowser(fs.mkdtempSync(path.join(work, 'profile-')));
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      const pad = {id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1, axes: [0, 0, 0, 0],
+                   buttons: Array.from({length: 17}, () => ({pressed: false, value: 0, touched: false}))};
+      Navigator.prototype.getGamepads = function() { return [pad, null, null, null]; };
+      window.testPad = {
+        connect() {
+          const event = new Event('gamepadconnected');
+          event.gamepad = pad;
+          window.dispatchEvent(event);
+        },
+        press(button, down) {
+          pad.buttons[button] = {pressed: down, value: down ? 1 : 0, touched: down};
+          pad.timestamp++;
+        }
+      };
+    });
+    await page.goto(options.base + 'index.html');
+    // A point of the picture: the menu's blue panel, or the sky of a game.
+    const sample = () => page.evaluate(() => {
+      const pixel = document.getElementById('canvas').getContext('2d').getImageData(300, 150, 1, 1).data;
+      return Array.from(pixel.slice(0, 3));
+    });
+    const isPanel = p => p[2] > 100 && p[1] < 60 && p[0] < 60;
+    const isSky = p => p[2] > 200 && p[1] > 150;
+    let menu = null;
+    for (let tries = 0; tries < 300 && !(menu && isPanel(menu)); tries++) {
+      await page.waitForTimeout(100);
+      menu = await sample();
+    }
+    check('the page shows the menu after the logo', menu && isPanel(menu), JSON.stringify(menu));
+    const kept = await page.evaluate(() => ['ArrowUp', 'ArrowDown', 'Space', 'PageDown', 'F3'].map(code => {
+      const event = new KeyboardEvent('keydown', {code, key: code, cancelable: true, bubbles: true});
+      document.body.dispatchEvent(event);
+      return event.defaultPrevented;
+    }));
+    check('arrows, Space and the like do not scroll or search the page', kept.every(Boolean), JSON.stringify(kept));
+    await page.evaluate(() => testPad.connect());
+    await page.waitForTimeout(300);
+    await page.evaluate(() => testPad.press(9, true));
+    await page.waitForTimeout(200);
+    await page.evaluate(() => testPad.press(9, false));
+    let game = null;
+    for (let tries = 0; tries < 50 && !(game && isSky(game)); tries++) {
+      await page.waitForTimeout(100);
+      game = await sample();
+    }
+    check('a game controller\'s Start begins a modern game', game && isSky(game), JSON.stringify(game));
+    await page.close();
+  } finally {
+    await context.close();
+  }
+}
+
 function compressedSize() {
   let total = 0, plain = 0;
   const files = fs.readdirSync(options.site).filter(name => fs.statSync(path.join(options.site, name)).isFile());
@@ -329,6 +388,7 @@ async function measure(work) {
     } else {
       await compareWithDesktop(work);
       await keepsHighScores(work);
+      await playsWithKeysAndPad(work);
       console.log(passed + ' passed, ' + failed + ' failed');
     }
   } catch (e) {
