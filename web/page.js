@@ -105,8 +105,17 @@
       }
       return;
     }
-    if (error) say('The game stopped: ' + error, true);
-    else if (!statusLine.classList.contains('fault')) say('The game has ended. Reload the page to play again.');
+    if (error) {
+      say('The game stopped: ' + error, true);
+    } else if (code !== 0) {
+      // A fatal error leaves its report in the log, which the page shows
+      // in the browser's console since no folder outlives the page.
+      var report = readOrNull(folder + '/debug.txt', {encoding: 'utf8'});
+      if (report) console.error('debug.txt:\n' + report);
+      say('The game stopped after an error (the report is in the browser\'s console). Reload the page to play again.', true);
+    } else if (!statusLine.classList.contains('fault')) {
+      say('The game has ended. Reload the page to play again.');
+    }
   }
 
   var Module = window.Module = {

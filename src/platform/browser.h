@@ -26,3 +26,10 @@ bool SoundOutputRunning();
 // finds it again; false when the page's storage refused it (the page shows
 // the reason too). On the desktop the file on disk is what is kept.
 bool KeepForNextVisit(const std::string& path, const std::string& bytes);
+
+// The page is going away (its tab or the browser is closed): on the desktop
+// the window's close request ends the pass and the run, but a page gets no
+// further pass, so the handler runs at once, between two frames, and what
+// it writes is handed to the storage without waiting for it. The desktop
+// has no such moment; there this does nothing.
+void SetPageClosingHandler(void (*handler)());

@@ -15,6 +15,8 @@ constexpr double kHarnessYieldMs = 100.0;
 
 PageBeat beat;
 double lastYield = 0;
+void (*closingHandler)() = nullptr;
+bool pageClosing = false;
 
 }  // namespace
 
@@ -51,6 +53,36 @@ EM_ASYNC_JS(int, StoreForNextVisit, (const char* name, const char* data, int siz
   return 1;
 });
 
+// While the page closes there is no waiting: the copy is written and the
+// storage told to keep it.
+EM_JS(int, StoreBeforeClosing, (const char* name, const char* data, int size), {
+  var keep = Module['skyrattlerKeep'];
+  if (!keep) return 1;
+  var file = UTF8ToString(name);
+  try {
+    if (keep.error) throw new Error(keep.error);
+    FS.writeFile('/persist/' + file, HEAPU8.slice(data, data + size));
+  } catch (e) {
+    keep.failed(file, String(e.message || e));
+    return 0;
+  }
+  FS.syncfs(false, function(error) { if (error) keep.failed(file, String(error.message || error)); });
+  return 1;
+});
+
+// Once the program has ended (or stopped on an error) nothing of it runs.
+EM_JS(void, ListenForPageClosing, (), {
+  window.addEventListener('pagehide', function() {
+    if (!ABORT && !runtimeExited) Module['_SkyrattlerPageClosing']();
+  });
+});
+
+extern "C" EMSCRIPTEN_KEEPALIVE void SkyrattlerPageClosing() {
+  if (pageClosing) return;
+  pageClosing = true;
+  if (closingHandler) closingHandler();
+}
+
 bool ShowsPictureOnPage() { return true; }
 
 void WaitForNextPass() {
@@ -75,5 +107,12 @@ bool SoundOutputRunning() { return PageSoundRunning() != 0; }
 
 bool KeepForNextVisit(const std::string& path, const std::string& bytes) {
   std::string name = path.substr(path.find_last_of('/') + 1);
-  return StoreForNextVisit(name.c_str(), bytes.data(), static_cast<int>(bytes.size())) != 0;
+  int size = static_cast<int>(bytes.size());
+  if (pageClosing) return StoreBeforeClosing(name.c_str(), bytes.data(), size) != 0;
+  return StoreForNextVisit(name.c_str(), bytes.data(), size) != 0;
+}
+
+void SetPageClosingHandler(void (*handler)()) {
+  if (!closingHandler) ListenForPageClosing();
+  closingHandler = handler;
 }

@@ -14,6 +14,7 @@
 #include "graphics/textures.h"
 #include "input/keyboard.h"
 #include "log/log.h"
+#include "platform/browser.h"
 #include "platform/events.h"
 #include "platform/process.h"
 #include "platform/random.h"
@@ -202,6 +203,12 @@ void StartUp() {
   LoadMissionPacks();
   LoadHighScores();
   ReportSettingsNotes();
+  // A web page closed by the player gets no further pass: what a closed
+  // window saves at the end of its pass is saved at once.
+  SetPageClosingHandler([] {
+    SaveHighScores(nullptr);
+    SaveSettings();
+  });
   CreateGameFonts();
 
   PrepareFrame();

@@ -286,6 +286,27 @@ async function playsWithKeysAndPad(work) {
       return event.defaultPrevented;
     }));
     check('arrows, Space and the like do not scroll or search the page', kept.every(Boolean), JSON.stringify(kept));
+    // Closing the tab saves the tables at once: the stored copy is taken
+    // away, the page told it is going, and the storage read back afterwards.
+    const syncfs = populate => new Promise((resolve, reject) => FS.syncfs(populate, e => (e ? reject(e) : resolve())));
+    await page.evaluate(async syncfs => {
+      const sync = eval(syncfs);
+      FS.unlink('/persist/hiscore.dat');
+      await sync(false);
+      window.dispatchEvent(new Event('pagehide'));
+    }, syncfs.toString());
+    await page.waitForTimeout(1000);
+    const savedOnClose = await page.evaluate(async syncfs => {
+      const sync = eval(syncfs);
+      FS.unlink('/persist/hiscore.dat');
+      await sync(true);
+      try {
+        return FS.stat('/persist/hiscore.dat').size;
+      } catch (e) {
+        return 0;
+      }
+    }, syncfs.toString());
+    check('closing the page saves the high scores at once', savedOnClose === 6144, savedOnClose + ' bytes kept');
     await page.evaluate(() => testPad.connect());
     await page.waitForTimeout(300);
     await page.evaluate(() => testPad.press(9, true));
