@@ -112,7 +112,7 @@
       // in the browser's console since no folder outlives the page.
       var report = readOrNull(folder + '/debug.txt', {encoding: 'utf8'});
       if (report) console.error('debug.txt:\n' + report);
-      say('The game stopped after an error (the report is in the browser\'s console). Reload the page to play again.', true);
+      if (!statusLine.classList.contains('fault')) say('The game stopped after an error (the report is in the browser\'s console). Reload the page to play again.', true);
     } else if (!statusLine.classList.contains('fault')) {
       say('The game has ended. Reload the page to play again.');
     }
