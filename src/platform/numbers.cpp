@@ -8,15 +8,19 @@
 #include <cstdlib>
 #include <cstring>
 
-std::string ShortestNumberTextByHand(double value) {
+namespace {
+
+// The shortest text of value (a double, or a float widened to one) that
+// reads back as itself in the precision given by readsBack.
+std::string ShortestText(double value, int mostDigits, bool (*readsBack)(const char*, double)) {
   if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
   if (value == 0) return std::signbit(value) ? "-0" : "0";
   // The fewest digits of the correctly rounded scientific form that read back.
   char scientific[40];
-  for (int precision = 0; precision <= 16; ++precision) {
+  for (int precision = 0; precision < mostDigits; ++precision) {
     std::snprintf(scientific, sizeof scientific, "%.*e", precision, value);
-    if (std::strtod(scientific, nullptr) == value) break;
+    if (readsBack(scientific, value)) break;
   }
   std::string text = scientific;
   std::string sign = text[0] == '-' ? "-" : "";
@@ -46,22 +50,44 @@ std::string ShortestNumberTextByHand(double value) {
   return sign + (fixed.size() <= sci.size() ? fixed : sci);
 }
 
-bool ReadNumberTextByHand(const char* first, const char* last, double& value) {
+bool DoubleReadsBack(const char* text, double value) { return std::strtod(text, nullptr) == value; }
+bool FloatReadsBack(const char* text, double value) { return std::strtof(text, nullptr) == static_cast<float>(value); }
+
+// What strtod would take but the library's reading does not: a sign '+',
+// blanks, hex, a NUL inside.
+bool PlainNumberText(const char* first, const char* last) {
   if (first == last) return false;
   const char* body = *first == '-' ? first + 1 : first;
   if (body == last) return false;
-  // What strtod would take but the library's reading does not.
   if (*body == '+' || *body == '-' || std::isspace(static_cast<unsigned char>(*body))) return false;
   if (last - body >= 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) return false;
+  return std::string(first, last).find('\0') == std::string::npos;
+}
+
+template <typename Number>
+bool ReadText(const char* first, const char* last, Number& value, Number (*read)(const char*, char**)) {
+  if (!PlainNumberText(first, last)) return false;
   std::string text(first, last);
-  if (text.find('\0') != std::string::npos) return false;
   errno = 0;
   char* end = nullptr;
-  double parsed = std::strtod(text.c_str(), &end);
+  Number parsed = read(text.c_str(), &end);
   if (end != text.c_str() + text.size()) return false;
-  // Beyond the range of a double either way; a tiny value that still has
-  // digits left (a subnormal) is a value.
+  // Beyond the range either way; a tiny value that still has digits left
+  // (a subnormal) is a value.
   if (errno == ERANGE && (std::isinf(parsed) || parsed == 0)) return false;
   value = parsed;
   return true;
+}
+
+}  // namespace
+
+std::string ShortestNumberTextByHand(double value) { return ShortestText(value, 17, DoubleReadsBack); }
+std::string ShortestNumberTextByHand(float value) { return ShortestText(value, 9, FloatReadsBack); }
+
+bool ReadNumberTextByHand(const char* first, const char* last, double& value) {
+  return ReadText<double>(first, last, value, std::strtod);
+}
+
+bool ReadNumberTextByHand(const char* first, const char* last, float& value) {
+  return ReadText<float>(first, last, value, std::strtof);
 }

@@ -13,8 +13,13 @@ std::string ShortestNumberText(double value);
 // number (no sign '+', no blanks, no hex); false when it is not one, or when
 // it lies beyond the range of a double.
 bool ReadNumberText(const char* first, const char* last, double& value);
+// The same two in single precision (the settings' colour fractions).
+std::string ShortestNumberText(float value);
+bool ReadNumberText(const char* first, const char* last, float& value);
 
 // The hand-made versions, used by the browser build and checked against the
 // library's own on the desktop.
 std::string ShortestNumberTextByHand(double value);
 bool ReadNumberTextByHand(const char* first, const char* last, double& value);
+std::string ShortestNumberTextByHand(float value);
+bool ReadNumberTextByHand(const char* first, const char* last, float& value);

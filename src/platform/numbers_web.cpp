@@ -7,3 +7,9 @@ std::string ShortestNumberText(double value) { return ShortestNumberTextByHand(v
 bool ReadNumberText(const char* first, const char* last, double& value) {
   return ReadNumberTextByHand(first, last, value);
 }
+
+std::string ShortestNumberText(float value) { return ShortestNumberTextByHand(value); }
+
+bool ReadNumberText(const char* first, const char* last, float& value) {
+  return ReadNumberTextByHand(first, last, value);
+}

@@ -12,6 +12,7 @@
 #include "graphics/display.h"
 #include "log/log.h"
 #include "platform/events.h"
+#include "platform/numbers.h"
 #include "platform/system.h"
 #include "shell/options.h"
 
@@ -71,9 +72,9 @@ bool ParseColour(const std::string& text, float& red, float& green, float& blue)
   if (!(words >> parts[0] >> parts[1] >> parts[2]) || (words >> extra)) return false;
   float values[3];
   for (int i = 0; i < 3; ++i) {
-    const char* end = parts[i].data() + parts[i].size();
-    auto [ptr, ec] = std::from_chars(parts[i].data(), end, values[i]);
-    if (ec != std::errc() || ptr != end || !(values[i] >= 0.0f && values[i] <= 1.0f)) return false;
+    if (!ReadNumberText(parts[i].data(), parts[i].data() + parts[i].size(), values[i]) ||
+        !(values[i] >= 0.0f && values[i] <= 1.0f))
+      return false;
   }
   red = values[0];
   green = values[1];
@@ -92,9 +93,8 @@ std::string Flag(bool value) { return value ? "1" : "0"; }
 // The shortest text that reads back as the same float, with a point
 // whatever the locale.
 std::string Number(float value) {
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  return ec == std::errc() ? std::string(text, end) : "0";
+  std::string text = ShortestNumberText(value);
+  return text.empty() ? "0" : text;
 }
 
 // The known keys in the order a new file lists them, with their values.

@@ -38,6 +38,30 @@ TEST(NumberTexts, ShortestTextMatchesTheLibrary) {
   }
 }
 
+TEST(NumberTexts, SinglePrecisionMatchesTheLibrary) {
+  const float table[] = {0.1f, 0.2f, 0.5f, 1.0f / 3, 1, 0, -0.0f, 1e10f, 16777216.0f, 123456792.0f, 3.4028235e38f,
+                         1e-45f, 1.17549435e-38f, 0.75f, 0.25f};
+  for (float value : table) EXPECT_EQ(ShortestNumberTextByHand(value), ShortestNumberText(value)) << value;
+  std::mt19937 random(11);
+  for (int i = 0; i < 20000; ++i) {
+    uint32_t bits = random();
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (std::isnan(value)) continue;
+    ASSERT_EQ(ShortestNumberTextByHand(value), ShortestNumberText(value)) << value;
+    std::string text = ShortestNumberText(value);
+    float byHand = 0, library = 0;
+    ASSERT_EQ(ReadNumberTextByHand(text.data(), text.data() + text.size(), byHand),
+              ReadNumberText(text.data(), text.data() + text.size(), library)) << text;
+    ASSERT_EQ(byHand, library) << text;
+  }
+  for (const char* text : {"0.5", "+0.5", " 1", "1e50", "1e-50", "0x1", "1.0", "nan"}) {
+    const char* last = text + std::strlen(text);
+    float byHand = -7, library = -7;
+    EXPECT_EQ(ReadNumberTextByHand(text, last, byHand), ReadNumberText(text, last, library)) << '"' << text << '"';
+  }
+}
+
 TEST(NumberTexts, ReadingMatchesTheLibrary) {
   const char* table[] = {"0.5", "-2", "+2", " 2", "2 ", "", "-", "1e3", "1E3", "1e", ".5", "5.", "0x10", "-0x1p3",
                          "inf", "-INF", "nan", "infinity", "1e400", "-1e400", "1e-400", "1e-310", "--1", "1,5",

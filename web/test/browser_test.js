@@ -291,22 +291,26 @@ async function playsWithKeysAndPad(work) {
     const syncfs = populate => new Promise((resolve, reject) => FS.syncfs(populate, e => (e ? reject(e) : resolve())));
     await page.evaluate(async syncfs => {
       const sync = eval(syncfs);
-      FS.unlink('/persist/hiscore.dat');
+      for (const name of FS.readdir('/persist')) if (name[0] !== '.') FS.unlink('/persist/' + name);
       await sync(false);
       window.dispatchEvent(new Event('pagehide'));
     }, syncfs.toString());
     await page.waitForTimeout(1000);
     const savedOnClose = await page.evaluate(async syncfs => {
       const sync = eval(syncfs);
-      FS.unlink('/persist/hiscore.dat');
+      for (const name of FS.readdir('/persist')) if (name[0] !== '.') FS.unlink('/persist/' + name);
       await sync(true);
-      try {
-        return FS.stat('/persist/hiscore.dat').size;
-      } catch (e) {
-        return 0;
-      }
+      const size = name => {
+        try {
+          return FS.stat('/persist/' + name).size;
+        } catch (e) {
+          return 0;
+        }
+      };
+      return {scores: size('hiscore.dat'), settings: size('settings.cfg')};
     }, syncfs.toString());
-    check('closing the page saves the high scores at once', savedOnClose === 6144, savedOnClose + ' bytes kept');
+    check('closing the page saves the high scores and the settings at once',
+          savedOnClose.scores === 6144 && savedOnClose.settings > 0, JSON.stringify(savedOnClose) + ' bytes kept');
     await page.evaluate(() => testPad.connect());
     await page.waitForTimeout(300);
     await page.evaluate(() => testPad.press(9, true));
