@@ -88,11 +88,13 @@ fi
 export NODE_PATH=/usr/share/nodejs
 export EM_FROZEN_CACHE=1
 
-# The versions of the source packages name the cache folder.
+# The versions of the source packages name the cache folder, with the
+# number of the recipe below (raised whenever the way they are built changes).
+RECIPE=1
 source_version() {
   apt-get source --print-uris -qq "$1" | sed -n "s/.* $1_\([^ ]*\)\.dsc .*/\1/p" | head -n 1
 }
-KEY="emscripten-$(dpkg-query -W -f='${Version}' emscripten)"
+KEY="recipe-$RECIPE+emscripten-$(dpkg-query -W -f='${Version}' emscripten)"
 for p in $SOURCE_PACKAGES; do
   v=$(source_version "$p")
   [ -n "$v" ] || { echo "web.sh: no Debian source package '$p' found" >&2; exit 1; }
@@ -136,12 +138,16 @@ build_libraries() {
   echo "Web libraries built in $(($(date +%s) - started)) s"
 }
 
+# Two builds at once (two clones on one machine) take turns at the cache.
+mkdir -p "$CACHE"
+exec 9>"$CACHE_ROOT/lock"
+flock 9
 if [ ! -f "$CACHE/versions" ]; then
-  mkdir -p "$CACHE"
   build_libraries
 else
   echo "Web libraries from the cache: $CACHE"
 fi
+flock -u 9
 
 emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DSKYRATTLER_WEB_PREFIX="$PREFIX" \
   -DSKYRATTLER_NATIVE_BUILD="$ROOT/build" -DSKYRATTLER_WEB_PACKS="$PACKS" >build-web.configure.log 2>&1 ||
