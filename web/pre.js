@@ -1,6 +1,28 @@
 // Before the game starts: the browser's storage (IndexedDB) is mounted at
 // /persist and every file the game kept on an earlier visit is put back in
-// its folder, so that start-up finds it where the desktop would.
+// its folder, so that start-up finds it where the desktop would. The game
+// keeps a file by writing its copy there and asking the storage to sync.
+Module['skyrattlerStore'] = function(file, bytes) {
+  var keep = Module['skyrattlerKeep'];
+  if (!keep) return true;
+  try {
+    if (keep.error) throw new Error(keep.error);
+    FS.writeFile('/persist/' + file, bytes);
+    return true;
+  } catch (e) {
+    keep.failed(file, String(e.message || e));
+    return false;
+  }
+};
+// done(1) once the storage has the copy, done(0) when it refused it.
+Module['skyrattlerSync'] = function(file, done) {
+  var keep = Module['skyrattlerKeep'];
+  if (!keep) return done(1);
+  FS.syncfs(false, function(error) {
+    if (error) keep.failed(file, String(error.message || error));
+    done(error ? 0 : 1);
+  });
+};
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   var keep = Module['skyrattlerKeep'];

@@ -33,40 +33,20 @@ EM_JS(int, PageSoundRunning, (), {
 });
 
 // The page's storage is an IndexedDB file system mounted at /persist by
-// the page before start-up (see web/pre.js); the harness runs without it.
+// the page before start-up (web/pre.js, which also writes the copy); the
+// harness runs without it.
 EM_ASYNC_JS(int, StoreForNextVisit, (const char* name, const char* data, int size), {
-  var keep = Module['skyrattlerKeep'];
-  if (!keep) return 1;
   var file = UTF8ToString(name);
-  try {
-    if (keep.error) throw new Error(keep.error);
-    FS.writeFile('/persist/' + file, HEAPU8.slice(data, data + size));
-  } catch (e) {
-    keep.failed(file, String(e.message || e));
-    return 0;
-  }
-  var error = await new Promise(function(resolve) { FS.syncfs(false, resolve); });
-  if (error) {
-    keep.failed(file, String(error.message || error));
-    return 0;
-  }
-  return 1;
+  if (!Module['skyrattlerStore'](file, HEAPU8.slice(data, data + size))) return 0;
+  return await new Promise(function(resolve) { Module['skyrattlerSync'](file, resolve); });
 });
 
 // While the page closes there is no waiting: the copy is written and the
 // storage told to keep it.
 EM_JS(int, StoreBeforeClosing, (const char* name, const char* data, int size), {
-  var keep = Module['skyrattlerKeep'];
-  if (!keep) return 1;
   var file = UTF8ToString(name);
-  try {
-    if (keep.error) throw new Error(keep.error);
-    FS.writeFile('/persist/' + file, HEAPU8.slice(data, data + size));
-  } catch (e) {
-    keep.failed(file, String(e.message || e));
-    return 0;
-  }
-  FS.syncfs(false, function(error) { if (error) keep.failed(file, String(error.message || error)); });
+  if (!Module['skyrattlerStore'](file, HEAPU8.slice(data, data + size))) return 0;
+  Module['skyrattlerSync'](file, function() {});
   return 1;
 });
 
