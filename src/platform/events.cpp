@@ -2,11 +2,10 @@
 // close request to the game's handler, render resets to the display.
 #include "platform/events.h"
 
-#include "platform/process.h"
-
 #include <SDL.h>
 
 #include "platform/presenting.h"
+#include "platform/process.h"
 
 namespace {
 

@@ -269,7 +269,9 @@ bool SaveSettings() {
       now.WindowHeight = height;
     }
   }
-  if (ReplaceFileContents(settingsPath, FormatSettings(now, settingsText))) return true;
-  std::fprintf(stderr, "skyrattler: could not save the settings in '%s'\n", settingsPath.c_str());
+  std::string failure;
+  if (ReplaceFileContents(settingsPath, FormatSettings(now, settingsText), &failure)) return true;
+  std::fprintf(stderr, "skyrattler: could not save the settings in '%s': %s\n", settingsPath.c_str(),
+               failure.c_str());
   return false;
 }
