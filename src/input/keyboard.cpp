@@ -1,11 +1,8 @@
-// The keyboard: the key table the game reads each frame, and typed text for
-// the console and the high-score name.
+// The keyboard device's start and end, and typed text for the console and
+// the high-score name.
 #include "input/keyboard.h"
 
-#include <cstring>
-
 #include "log/log.h"
-#include "platform/events.h"
 
 namespace {
 
@@ -41,7 +38,7 @@ bool Down(const uint8_t keys[256], int code) { return keys[code] == 128; }
 
 }  // namespace
 
-// The event pump keeps the key table; there is no device to create, only
+// The event pump keeps the devices' keys; there is nothing to create, only
 // the game's record that keyboard and mouse are ready.
 void InitDirectInput() {
   try {
@@ -51,11 +48,6 @@ void InitDirectInput() {
   } catch (...) {
     ReportError("modDInput.InitDirectInput()");
   }
-}
-
-void ReadKeyboard(uint8_t keys[256]) {
-  std::memcpy(keys, DeviceKeys, 256);
-  KeyboardWasRead();
 }
 
 // Each key types once per press: it latches when it types and unlatches only
@@ -89,6 +81,6 @@ std::string DI_KB_GetStringInput(const uint8_t keys[256], std::string& text) {
   }
 }
 
-// Nothing to hand back: the key table belongs to the event pump, which
+// Nothing to hand back: the devices' keys belong to the event pump, which
 // lives as long as the window.
 void ReleaseInput() {}

@@ -1,5 +1,6 @@
-// The keyboard as a table of 256 key states by scan code, and
-// the text entry shared by the console and the high-score name.
+// The keyboard as a table of 256 key states by scan code (built each pass
+// by keytable.h), and the text entry shared by the console and the
+// high-score name.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,6 @@ enum : uint8_t {
 };
 
 void InitDirectInput();
-// Poll the keyboard device and copy its 256-byte state into keys.
-void ReadKeyboard(uint8_t keys[256]);
 std::string DI_KB_GetStringInput(const uint8_t keys[256], std::string& text);
 void ReleaseInput();
 

@@ -1,11 +1,14 @@
-// Drains SDL's event queue: keys into DeviceKeys by the game's scan code, the
-// close request to the game's handler, render resets to the display.
+// Drains SDL's event queue: keyboard and pad keys by the game's scan code,
+// the close request to the game's handler, render resets to the display.
 #include "platform/events.h"
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "platform/presenting.h"
 #include "platform/process.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -13,28 +16,21 @@ void (*closeHandler)() = nullptr;
 void (*awayHandler)() = nullptr;
 void (*fullscreenHandler)() = nullptr;
 
-// Which source holds each key down, so that letting go of a pad button does
-// not release the same key still held on the keyboard (and the reverse).
-uint8_t keyboardDown[256] = {};
-uint8_t padDown[256] = {};
-uint8_t boundDown[256] = {};
-uint8_t tapDown[256] = {};
-
-struct Binding {
-  uint8_t Physical;
-  uint8_t Code;
+// One device's keys: what it holds, and what the next read is shown. Each
+// device keeps its own, so that letting go of a pad button does not release
+// the same key still held on the keyboard (and the reverse).
+struct KeySource {
+  bool Held[256];
+  uint8_t Shown[256];
+  // Down since the game last read the keys, and let go before it did.
+  bool UnseenPress[256];
+  bool ReleaseWaiting[256];
+  uint32_t WaitingSince[256];
 };
-constexpr int kMostBindings = 64;
-Binding bindings[kMostBindings] = {};
-int bindingCount = 0;
+KeySource keyboard = {};
+KeySource pad = {};
+
 bool swallowedEnter = false;
-// Down since the game last read the keyboard, and let go before it did.
-bool unseenPress[256] = {};
-bool releaseWaiting[256] = {};
-uint32_t waitingSince[256] = {};
-// A tap of the game's own (TapKey) waits for the read however long it takes:
-// the pass after a minimised window's may come late.
-bool tapKept[256] = {};
 
 // A tap is kept for the next frame's read only. While the game reads no
 // keys (the logo, its fade) it is forgotten, so that a key tapped to hurry
@@ -86,25 +82,23 @@ constexpr KeyPair kKeyPairs[] = {
     {SDL_SCANCODE_DELETE, 0xD3},
 };
 
-void UpdateDeviceKey(uint8_t code) {
-  bool down = keyboardDown[code] || padDown[code] || boundDown[code] || tapDown[code];
+void ShowKey(KeySource& source, int code) {
+  bool down = source.Held[code];
   if (down) {
-    if (DeviceKeys[code] != 128) unseenPress[code] = true;
-    releaseWaiting[code] = false;
-  } else if (unseenPress[code]) {
-    if (!releaseWaiting[code]) waitingSince[code] = SDL_GetTicks();
-    releaseWaiting[code] = true;
+    if (source.Shown[code] != 128) source.UnseenPress[code] = true;
+    source.ReleaseWaiting[code] = false;
+  } else if (source.UnseenPress[code]) {
+    if (!source.ReleaseWaiting[code]) source.WaitingSince[code] = GetTickCount();
+    source.ReleaseWaiting[code] = true;
     return;
   }
-  DeviceKeys[code] = down ? 128 : 0;
+  source.Shown[code] = down ? 128 : 0;
 }
 
-// A bound code is down while any physical key bound to it is held.
-void UpdateBoundKey(uint8_t code) {
-  boundDown[code] = 0;
-  for (int i = 0; i < bindingCount; ++i)
-    if (bindings[i].Code == code && keyboardDown[bindings[i].Physical]) boundDown[code] = 1;
-  UpdateDeviceKey(code);
+void SetKey(KeySource& source, uint8_t code, bool down) {
+  if (code == 0) return;
+  source.Held[code] = down;
+  ShowKey(source, code);
 }
 
 void HandleKey(const SDL_KeyboardEvent& key, bool down) {
@@ -119,27 +113,16 @@ void HandleKey(const SDL_KeyboardEvent& key, bool down) {
       return;
     }
   }
-  uint8_t code = ScanCodeForSdl(key.keysym.scancode);
-  if (code == 0) return;
-  keyboardDown[code] = down;
-  UpdateDeviceKey(code);
-  for (int i = 0; i < bindingCount; ++i)
-    if (bindings[i].Physical == code) UpdateBoundKey(bindings[i].Code);
-}
-
-void SetPad(uint8_t code, bool down) {
-  if (code == 0) return;
-  padDown[code] = down;
-  UpdateDeviceKey(code);
+  SetKey(keyboard, ScanCodeForSdl(key.keysym.scancode), down);
 }
 
 void HandlePadAxis(const SDL_ControllerAxisEvent& axis) {
   if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-    SetPad(0xCB, axis.value < -kStickThreshold);
-    SetPad(0xCD, axis.value > kStickThreshold);
+    SetKey(pad, 0xCB, axis.value < -kStickThreshold);
+    SetKey(pad, 0xCD, axis.value > kStickThreshold);
   } else if (axis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-    SetPad(0xC8, axis.value < -kStickThreshold);
-    SetPad(0xD0, axis.value > kStickThreshold);
+    SetKey(pad, 0xC8, axis.value < -kStickThreshold);
+    SetKey(pad, 0xD0, axis.value > kStickThreshold);
   }
 }
 
@@ -150,28 +133,34 @@ void HandlePadDevice(const SDL_ControllerDeviceEvent& device, bool added) {
     SDL_GameControllerOpen(device.which);
     return;
   }
-  if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(device.which)) SDL_GameControllerClose(pad);
+  if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(device.which))
+    SDL_GameControllerClose(controller);
   for (int code = 0; code < 256; ++code)
-    if (padDown[code]) SetPad(static_cast<uint8_t>(code), false);
+    if (pad.Held[code]) SetKey(pad, static_cast<uint8_t>(code), false);
 }
 
-void ForgetOldTaps() {
-  uint32_t now = SDL_GetTicks();
+void ForgetOldTaps(KeySource& source, uint32_t now) {
   for (int code = 0; code < 256; ++code)
-    if (releaseWaiting[code] && !tapKept[code] && now - waitingSince[code] > kTapKeptMs) {
-      releaseWaiting[code] = false;
-      unseenPress[code] = false;
-      UpdateDeviceKey(static_cast<uint8_t>(code));
+    if (source.ReleaseWaiting[code] && now - source.WaitingSince[code] > kTapKeptMs) {
+      source.ReleaseWaiting[code] = false;
+      source.UnseenPress[code] = false;
+      ShowKey(source, code);
     }
+}
+
+void LetWaitingReleasesGo(KeySource& source) {
+  for (int code = 0; code < 256; ++code) {
+    source.UnseenPress[code] = false;
+    if (source.ReleaseWaiting[code]) {
+      source.ReleaseWaiting[code] = false;
+      ShowKey(source, code);
+    }
+  }
 }
 
 // Keys released while the window was away must not stay down.
 void LetGoOfTheKeyboard() {
-  for (int code = 0; code < 256; ++code) {
-    keyboardDown[code] = 0;
-    boundDown[code] = 0;
-    UpdateDeviceKey(static_cast<uint8_t>(code));
-  }
+  for (int code = 0; code < 256; ++code) SetKey(keyboard, static_cast<uint8_t>(code), false);
 }
 
 // The display's refresh may differ after a move to another screen, and a
@@ -212,37 +201,17 @@ void OpenPadSupport() {
 void SetWindowCloseHandler(void (*handler)()) { closeHandler = handler; }
 void SetWindowAwayHandler(void (*handler)()) { awayHandler = handler; }
 
-void TapKey(uint8_t code) {
-  tapDown[code] = 1;
-  UpdateDeviceKey(code);
-  tapDown[code] = 0;
-  UpdateDeviceKey(code);
-  tapKept[code] = releaseWaiting[code];
+void ReadDeviceKeys(DeviceKeyTables& keys) {
+  PeekDeviceKeys(keys);
+  LetWaitingReleasesGo(keyboard);
+  LetWaitingReleasesGo(pad);
 }
 
-bool BindKey(uint8_t physical, uint8_t code) {
-  if (physical == 0 || code == 0 || bindingCount == kMostBindings) return false;
-  bindings[bindingCount++] = {physical, code};
-  UpdateBoundKey(code);
-  return true;
+void PeekDeviceKeys(DeviceKeyTables& keys) {
+  std::memcpy(keys.Keyboard, keyboard.Shown, sizeof keys.Keyboard);
+  std::memcpy(keys.Pad, pad.Shown, sizeof keys.Pad);
 }
 
-void ClearKeyBindings() {
-  int count = bindingCount;
-  bindingCount = 0;
-  for (int i = 0; i < count; ++i) UpdateBoundKey(bindings[i].Code);
-}
-
-void KeyboardWasRead() {
-  for (int code = 0; code < 256; ++code) {
-    unseenPress[code] = false;
-    tapKept[code] = false;
-    if (releaseWaiting[code]) {
-      releaseWaiting[code] = false;
-      UpdateDeviceKey(static_cast<uint8_t>(code));
-    }
-  }
-}
 void SetFullscreenToggleHandler(void (*handler)()) { fullscreenHandler = handler; }
 
 uint8_t ScanCodeForPadButton(int sdlButton) {
@@ -286,7 +255,7 @@ void ProcessWindowEvents() {
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
         if (event.type == SDL_CONTROLLERBUTTONDOWN) PadButtonPressed = true;
-        SetPad(ScanCodeForPadButton(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN);
+        SetKey(pad, ScanCodeForPadButton(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN);
         break;
       case SDL_CONTROLLERAXISMOTION:
         HandlePadAxis(event.caxis);
@@ -308,5 +277,6 @@ void ProcessWindowEvents() {
         break;
     }
   }
-  ForgetOldTaps();
+  ForgetOldTaps(keyboard, GetTickCount());
+  ForgetOldTaps(pad, GetTickCount());
 }

@@ -3,16 +3,20 @@
 
 #include <cstdint>
 
-// The keyboard as the event queue has left it, one byte per game
-// scan code, 128 down and 0 up. The keyboard device of the game reads it;
-// the key script of the harness writes into it too.
-inline uint8_t DeviceKeys[256] = {};
+// The keys as the keyboard and the pad have left them, one byte per game
+// scan code, 128 down and 0 up, each device on its own.
+struct DeviceKeyTables {
+  uint8_t Keyboard[256];
+  uint8_t Pad[256];
+};
 
 // A key tapped so briefly that it went down and up between two reads of the
-// keyboard still shows as down to the next read: the release waits until
-// the game has looked, or for a tenth of a second while it does not look.
-// Called by the keyboard device after every read.
-void KeyboardWasRead();
+// devices still shows as down to the next read: the release waits until
+// the game has looked, or for a tenth of a second of the game's clock while
+// it does not look. Reading is that look.
+void ReadDeviceKeys(DeviceKeyTables& keys);
+// The same tables without counting as a read: a waiting release still waits.
+void PeekDeviceKeys(DeviceKeyTables& keys);
 
 // Set when the renderer reports that its render targets were lost; the
 // display's device check clears it after restoring what it owns.
@@ -31,22 +35,11 @@ void SetFullscreenToggleHandler(void (*handler)());
 // Handle every pending event of the window (does nothing without one).
 void ProcessWindowEvents();
 
-// A press and release of the game's key code, as a tap of the player's
-// would come: the next read of the keyboard sees it down once. Nothing
-// happens while the key is already down.
-void TapKey(uint8_t code);
-
-// Extra bindings: while the physical key with the game's scan code
-// `physical` is held, the game's key code `code` is down too, the way a pad
-// button sets it; the key's own code works as before. At most 64 bindings.
-bool BindKey(uint8_t physical, uint8_t code);
-void ClearKeyBindings();
-
 // Set when any button of a game controller goes down; whoever waits for a
 // button clears it first.
 inline bool PadButtonPressed = false;
 
-// A gamepad drives the same key table: D-pad and left stick as the arrows,
+// A gamepad drives the game's keys: D-pad and left stick as the arrows,
 // A as Space, B as Escape, Start as Enter, Back as P. Button values are
 // SDL game-controller buttons; axis values are SDL game-controller axes.
 uint8_t ScanCodeForPadButton(int sdlButton);

@@ -2,13 +2,13 @@
 // in the program folder, and the typing of a new name on the results screen.
 #include "shell/highscore.h"
 
-
 #include <cstdio>
 
 #include "core/conventions.h"
 #include "core/state.h"
 #include "graphics/fonts.h"
 #include "input/keyboard.h"
+#include "input/keytable.h"
 #include "log/log.h"
 #include "platform/system.h"
 #include "shell/modern.h"
@@ -167,9 +167,10 @@ void EnterHighScoreName() {
     }
     return;
   }
-  ReadKeyboard(NameKeyState);
+  // The pass's own table, the one the key handler reads after the screen.
+  ReadKeyboard();
   if (!EnteringName || NewScoreRank < 0 || NewScoreRank > 4 || Difficulty < 1 || Difficulty > 3) return;
-  NameBuffer = DI_KB_GetStringInput(NameKeyState, NameBuffer);
+  NameBuffer = DI_KB_GetStringInput(KeyState, NameBuffer);
   if (NameBuffer.size() >= 2 && NameBuffer.compare(NameBuffer.size() - 2, 2, "\r\n") == 0) {
     ConfirmName(NameBuffer.substr(0, NameBuffer.size() - 2));
     EnteringName = false;

@@ -20,7 +20,6 @@ inline int16_t HighScoreReserved[4] = {0, 0, 0, 0};
 inline int16_t NewScoreRank = 0;
 inline bool EnteringName = false;
 inline std::string NameBuffer;
-inline uint8_t NameKeyState[256] = {};
 
 // The file: 48 records of 128 bytes, one value at the start of each.
 constexpr size_t kHighScoreRecordSize = 128;

@@ -3,11 +3,10 @@
 // later one sees what an earlier one changed.
 #include "shell/keys.h"
 
-#include <cstring>
-
 #include "classic/classic.h"
 #include "core/state.h"
 #include "input/keyboard.h"
+#include "input/keytable.h"
 #include "shell/classicflow.h"
 #include "shell/console.h"
 #include "shell/frontend.h"
@@ -83,7 +82,7 @@ void SpaceKey() {
 }  // namespace
 
 void HandleKeys() {
-  ReadKeyboard(KeyState);
+  ReadKeyboard();
   ClassicColourKeys();
   EscapeAndEnter();
   ArrowKeys();
@@ -92,5 +91,5 @@ void HandleKeys() {
   SpaceKey();
   if (Screen == ScreenFrontEnd && KeyPressed(DIK_GRAVE)) ConsoleKey();
   if (ConsoleOpen) ConsoleTyping();
-  std::memcpy(PrevKeyState, KeyState, sizeof KeyState);
+  EndKeyPass();
 }

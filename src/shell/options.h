@@ -6,16 +6,11 @@
 #include <vector>
 
 #include "graphics/display.h"
+#include "input/keytable.h"
 
 struct Screenshot {
   int32_t Pass;
   std::string File;
-};
-
-struct KeyEvent {
-  int32_t Pass;
-  uint8_t Code;
-  bool Down;
 };
 
 struct LaunchOptions {

@@ -13,6 +13,7 @@
 #include "graphics/gamma.h"
 #include "graphics/textures.h"
 #include "input/keyboard.h"
+#include "input/keytable.h"
 #include "log/log.h"
 #include "platform/browser.h"
 #include "platform/events.h"
@@ -34,11 +35,8 @@
 
 namespace {
 
-size_t nextScriptedKey = 0;
 // Why the folder could not be locked, on a file system without locks.
 std::string lockFailure;
-std::ofstream recording;
-uint8_t recordedKeys[256] = {};
 
 void OnWindowClose() { QuitRequested = true; }
 
@@ -51,27 +49,6 @@ void PauseWithEvents(uint32_t milliseconds) {
     ProcessWindowEvents();
     milliseconds -= step;
   }
-}
-
-void ApplyScriptedKeys() {
-  while (nextScriptedKey < Options.Keys.size() && Options.Keys[nextScriptedKey].Pass <= PassNumber) {
-    const KeyEvent& event = Options.Keys[nextScriptedKey++];
-    if (event.Pass == PassNumber) DeviceKeys[event.Code] = event.Down ? 128 : 0;
-  }
-}
-
-// The recording is the key script that replays this session: every change
-// of the keyboard, stamped with the pass whose key handling first sees it.
-void RecordKeys() {
-  if (!recording.is_open()) return;
-  for (int code = 1; code < 256; ++code) {
-    if ((DeviceKeys[code] == 128) == (recordedKeys[code] == 128)) continue;
-    recordedKeys[code] = DeviceKeys[code];
-    char line[48];
-    std::snprintf(line, sizeof line, "%d 0x%02X %s\n", PassNumber, code, DeviceKeys[code] == 128 ? "down" : "up");
-    recording << line;
-  }
-  recording.flush();
 }
 
 void OnFramePresented() {
@@ -156,15 +133,12 @@ bool SetUpLaunch(int argc, char** argv, int& exitCode) {
   ConfigureSystem(Options.DataDir, Options.VirtualClockStep, Options.Headless);
   CatchQuitSignals();
   if (!ClaimProgramFolder(exitCode)) return false;
-  if (!Options.RecordFile.empty()) {
-    recording.open(Options.RecordFile, std::ios::trunc);
-    if (!recording) {
-      std::fprintf(stderr, "skyrattler: cannot write recording '%s'\n", Options.RecordFile.c_str());
-      exitCode = 2;
-      return false;
-    }
-    recording << "# Skyrattler DX key recording: replay with --keys FILE and the same --seed and --virtual-clock\n";
+  if (!Options.RecordFile.empty() && !StartKeyRecording(Options.RecordFile)) {
+    std::fprintf(stderr, "skyrattler: cannot write recording '%s'\n", Options.RecordFile.c_str());
+    exitCode = 2;
+    return false;
   }
+  SetKeyScript(Options.Keys);
   if (Options.HasSeed) SetRandomSeed(Options.Seed);
   LoadSettings(SettingsPath(Options.SettingsFile, Options.Headless, ProgramFolder()));
   SetDisplayOptions(DisplayOptionsFor(Options, Settings));
@@ -224,14 +198,16 @@ void StartUp() {
   ShowLogo();
 }
 
+// Looks at the keys without reading them: a read belongs to a frame's key
+// handler.
 bool LogoSkipped() {
   for (uint8_t key : {DIK_ESCAPE, DIK_RETURN, DIK_SPACE})
-    if (DeviceKeys[key] == 128) return true;
-  return PadButtonPressed;
+    if (KeyDownNow(key)) return true;
+  return PadButtonWasPressed();
 }
 
 bool WaitOutTheLogo(uint32_t milliseconds) {
-  PadButtonPressed = false;
+  ForgetPadButtons();
   while (milliseconds > 0) {
     ProcessWindowEvents();
     if (LogoSkipped()) return true;
@@ -274,9 +250,6 @@ void RunCurrentScreen() {
 
 void RunMainLoopPass() {
   ++PassNumber;
-  ApplyScriptedKeys();
-  RecordKeys();
-
   PrepareFrame();
   AnimTick = static_cast<int32_t>(GetTickCount());
   FlashTick = static_cast<int32_t>(GetTickCount());
@@ -322,6 +295,6 @@ int RunProgram(int argc, char** argv) {
     dump << DumpGameState();
     if (!dump) std::fprintf(stderr, "skyrattler: could not write state dump '%s'\n", Options.DumpState.c_str());
   }
-  if (recording.is_open()) recording.close();
+  StopKeyRecording();
   return ShutDown() ? 0 : 1;
 }

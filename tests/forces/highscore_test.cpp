@@ -9,7 +9,7 @@
 #include "forces_fixture.h"
 #include "input/keyboard.h"
 #include "log/log.h"
-#include "platform/events.h"
+#include "input/keytable.h"
 #include "test_support.h"
 
 namespace {
@@ -25,8 +25,7 @@ class HighScoreTest : public ForcesTest {
     NewScoreRank = 7;
     EnteringName = false;
     NameBuffer.clear();
-    std::memset(DeviceKeys, 0, sizeof DeviceKeys);
-    std::memset(KeyLatch, 0, sizeof KeyLatch);
+    ResetInput();
   }
   void TearDown() override {
     AppFolder = SavedFolder;
@@ -41,14 +40,16 @@ uint32_t ValueAt(const std::string& file, int record, int length) {
 }
 
 void DownKeys(std::initializer_list<uint8_t> keys) {
-  std::memset(DeviceKeys, 0, sizeof DeviceKeys);
-  for (uint8_t k : keys) DeviceKeys[k] = 128;
+  for (int k = 0; k < 256; ++k) HoldKey(static_cast<uint8_t>(k), false);
+  for (uint8_t k : keys) HoldKey(k, true);
 }
 
-// One results frame of name entry with exactly these keys down.
+// One results frame of name entry with exactly these keys down, to the
+// end of its pass.
 void EntryFrame(std::initializer_list<uint8_t> keys) {
   DownKeys(keys);
   EnterHighScoreName();
+  EndKeyPass();
 }
 
 }  // namespace
@@ -89,6 +90,7 @@ TEST_F(HighScoreTest, NameEntryFromInsertionToConfirmation) {
   Score = 1000;
   DownKeys({DIK_A});
   EnterHighScoreName();  // the insertion frame types nothing
+  EndKeyPass();
   EXPECT_EQ(NewScoreRank, 0);
   EXPECT_TRUE(EnteringName);
   EXPECT_EQ(NameBuffer, "");

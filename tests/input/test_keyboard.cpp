@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "input/keyboard.h"
 #include "log/log.h"
-#include "platform/events.h"
 #include "test_support.h"
 
 namespace {
@@ -103,16 +101,9 @@ TEST(StringInput, LatchOutlivesTheCall) {
   EXPECT_EQ(later, "x");
 }
 
-TEST(Keyboard, ReadCopiesTheDeviceTableAndInitLogs) {
+TEST(Keyboard, InitLogsTheDevices) {
   std::string folder = MakeTempFolder("keyboard");
   AppFolder = folder;
-  DeviceKeys[DIK_SPACE] = 128;
-  DeviceKeys[DIK_PAUSE] = 128;
-  uint8_t keys[256];
-  std::memset(keys, 7, sizeof(keys));
-  ReadKeyboard(keys);
-  EXPECT_EQ(std::memcmp(keys, DeviceKeys, 256), 0);
-  std::fill(std::begin(DeviceKeys), std::end(DeviceKeys), 0);
   InitDirectInput();
   ReleaseInput();
   EXPECT_EQ(ReadFile(folder + "debug.txt"),

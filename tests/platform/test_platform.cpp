@@ -1,6 +1,6 @@
 // The platform services the game relies on: wildcard listing, the virtual
 // clock, the seeded random source, and keys and pad buttons reaching the
-// key table.
+// devices' key tables.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -57,6 +57,44 @@ TEST(Random, SeededRunsRepeatAndStayInRange) {
   ConfigureSystem("", 0, false);
 }
 
+namespace {
+
+// The devices' keys as the next read would get them, without reading.
+DeviceKeyTables Peek() {
+  DeviceKeyTables keys;
+  PeekDeviceKeys(keys);
+  return keys;
+}
+
+void Read() {
+  DeviceKeyTables keys;
+  ReadDeviceKeys(keys);
+}
+
+void PushKey(SDL_Scancode code, bool down, Uint16 mod = KMOD_NONE) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.keysym.scancode = code;
+  event.key.keysym.mod = mod;
+  SDL_PushEvent(&event);
+}
+
+void PushPadButton(int button, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  event.cbutton.button = static_cast<Uint8>(button);
+  SDL_PushEvent(&event);
+}
+
+void PushWindowEvent(Uint8 what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = what;
+  SDL_PushEvent(&event);
+}
+
+}  // namespace
+
 TEST(Events, PadButtonsAndStickSetTheKeyCodes) {
   ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
   struct Case { int Button; uint8_t Code; };
@@ -64,17 +102,14 @@ TEST(Events, PadButtonsAndStickSetTheKeyCodes) {
                  Case{SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0xCB}, Case{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0xCD},
                  Case{SDL_CONTROLLER_BUTTON_A, 0x39}, Case{SDL_CONTROLLER_BUTTON_B, 0x01},
                  Case{SDL_CONTROLLER_BUTTON_START, 0x1C}, Case{SDL_CONTROLLER_BUTTON_BACK, 0x19}}) {
-    SDL_Event event{};
-    event.type = SDL_CONTROLLERBUTTONDOWN;
-    event.cbutton.button = static_cast<Uint8>(c.Button);
-    SDL_PushEvent(&event);
+    PushPadButton(c.Button, true);
     ProcessWindowEvents();
-    EXPECT_EQ(DeviceKeys[c.Code], 128) << c.Button;
-    KeyboardWasRead();
-    event.type = SDL_CONTROLLERBUTTONUP;
-    SDL_PushEvent(&event);
+    EXPECT_EQ(Peek().Pad[c.Code], 128) << c.Button;
+    EXPECT_EQ(Peek().Keyboard[c.Code], 0) << c.Button;
+    Read();
+    PushPadButton(c.Button, false);
     ProcessWindowEvents();
-    EXPECT_EQ(DeviceKeys[c.Code], 0) << c.Button;
+    EXPECT_EQ(Peek().Pad[c.Code], 0) << c.Button;
   }
 
   SDL_Event axis{};
@@ -83,13 +118,13 @@ TEST(Events, PadButtonsAndStickSetTheKeyCodes) {
   axis.caxis.value = -30000;
   SDL_PushEvent(&axis);
   ProcessWindowEvents();
-  EXPECT_EQ(DeviceKeys[0xCB], 128);
-  EXPECT_EQ(DeviceKeys[0xCD], 0);
-  KeyboardWasRead();
+  EXPECT_EQ(Peek().Pad[0xCB], 128);
+  EXPECT_EQ(Peek().Pad[0xCD], 0);
+  Read();
   axis.caxis.value = 0;
   SDL_PushEvent(&axis);
   ProcessWindowEvents();
-  EXPECT_EQ(DeviceKeys[0xCB], 0);
+  EXPECT_EQ(Peek().Pad[0xCB], 0);
   SDL_Quit();
 }
 
@@ -98,35 +133,28 @@ TEST(Events, AltEnterTogglesAndIsNotEnterAndAPadDoesNotReleaseTheKeyboard) {
   static int toggles = 0;
   SetFullscreenToggleHandler([] { ++toggles; });
   auto key = [](SDL_Scancode code, bool down, Uint16 mod) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.keysym.scancode = code;
-    event.key.keysym.mod = mod;
-    SDL_PushEvent(&event);
+    PushKey(code, down, mod);
     ProcessWindowEvents();
-    KeyboardWasRead();
+    Read();
   };
   key(SDL_SCANCODE_RETURN, true, KMOD_LALT);
   EXPECT_EQ(toggles, 1);
-  EXPECT_EQ(DeviceKeys[0x1C], 0);
+  EXPECT_EQ(Peek().Keyboard[0x1C], 0);
   key(SDL_SCANCODE_RETURN, false, KMOD_LALT);
   key(SDL_SCANCODE_RETURN, true, KMOD_NONE);
-  EXPECT_EQ(DeviceKeys[0x1C], 128);
+  EXPECT_EQ(Peek().Keyboard[0x1C], 128);
   key(SDL_SCANCODE_RETURN, false, KMOD_NONE);
-  EXPECT_EQ(DeviceKeys[0x1C], 0);
+  EXPECT_EQ(Peek().Keyboard[0x1C], 0);
 
   key(SDL_SCANCODE_SPACE, true, KMOD_NONE);
-  SDL_Event pad{};
-  pad.type = SDL_CONTROLLERBUTTONDOWN;
-  pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
-  SDL_PushEvent(&pad);
-  pad.type = SDL_CONTROLLERBUTTONUP;
-  SDL_PushEvent(&pad);
+  PushPadButton(SDL_CONTROLLER_BUTTON_A, true);
+  PushPadButton(SDL_CONTROLLER_BUTTON_A, false);
   ProcessWindowEvents();
-  KeyboardWasRead();
-  EXPECT_EQ(DeviceKeys[0x39], 128);
+  Read();
+  EXPECT_EQ(Peek().Keyboard[0x39], 128);
+  EXPECT_EQ(Peek().Pad[0x39], 0);
   key(SDL_SCANCODE_SPACE, false, KMOD_NONE);
-  EXPECT_EQ(DeviceKeys[0x39], 0);
+  EXPECT_EQ(Peek().Keyboard[0x39], 0);
   SetFullscreenToggleHandler(nullptr);
   SDL_Quit();
 }
@@ -152,96 +180,40 @@ TEST(Random, ReseedsInOneMillisecondStillDrawIndependently) {
 
 TEST(Events, ATapShorterThanAFrameIsStillSeenOnce) {
   ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.keysym.scancode = SDL_SCANCODE_DOWN;
-  SDL_PushEvent(&event);
-  event.type = SDL_KEYUP;
-  SDL_PushEvent(&event);
-  ProcessWindowEvents();
-  EXPECT_EQ(DeviceKeys[0xD0], 128);  // the next read sees the press ...
-  KeyboardWasRead();
-  EXPECT_EQ(DeviceKeys[0xD0], 0);  // ... and the one after it the release
+  for (bool pad : {false, true}) {
+    if (pad) {
+      PushPadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+      PushPadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    } else {
+      PushKey(SDL_SCANCODE_DOWN, true);
+      PushKey(SDL_SCANCODE_DOWN, false);
+    }
+    ProcessWindowEvents();
+    DeviceKeyTables keys;
+    ReadDeviceKeys(keys);
+    EXPECT_EQ((pad ? keys.Pad : keys.Keyboard)[0xD0], 128) << pad;  // the next read sees the press ...
+    ReadDeviceKeys(keys);
+    EXPECT_EQ((pad ? keys.Pad : keys.Keyboard)[0xD0], 0) << pad;  // ... and the one after it the release
+  }
   SDL_Quit();
 }
 
-TEST(Events, ATapWhileNoKeysAreReadIsForgotten) {
-  // Enter tapped during the logo must not choose a menu row afterwards.
+TEST(Events, ATapWhileNoKeysAreReadIsForgottenAfterATenthOfASecond) {
+  // Enter tapped during the logo must not choose a menu row afterwards. The
+  // tenth of a second is the game's: the virtual clock under the harness.
   ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.keysym.scancode = SDL_SCANCODE_RETURN;
-  SDL_PushEvent(&event);
-  event.type = SDL_KEYUP;
-  SDL_PushEvent(&event);
+  ConfigureSystem(MakeTempFolder("platform-tap"), 16, true);
+  PushKey(SDL_SCANCODE_RETURN, true);
+  PushKey(SDL_SCANCODE_RETURN, false);
   ProcessWindowEvents();
-  EXPECT_EQ(DeviceKeys[0x1C], 128);
-  SDL_Delay(150);
+  EXPECT_EQ(Peek().Keyboard[0x1C], 128);
+  Sleep(100);
   ProcessWindowEvents();
-  EXPECT_EQ(DeviceKeys[0x1C], 0);
-  SDL_Quit();
-}
-
-namespace {
-
-void PushKey(SDL_Scancode code, bool down) {
-  SDL_Event event{};
-  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  event.key.keysym.scancode = code;
-  SDL_PushEvent(&event);
-}
-
-void PushWindowEvent(Uint8 what) {
-  SDL_Event event{};
-  event.type = SDL_WINDOWEVENT;
-  event.window.event = what;
-  SDL_PushEvent(&event);
-}
-
-}  // namespace
-
-TEST(Events, BoundKeysSetTheirCodeBesideTheirOwn) {
-  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
-  ASSERT_TRUE(BindKey(0x11, 0xC8));  // W also climbs
-  ASSERT_TRUE(BindKey(0x48, 0xC8));  // and so does keypad 8
-  ASSERT_TRUE(BindKey(0x1F, 0xD0));  // S also dives
-  EXPECT_FALSE(BindKey(0, 0xC8));
-  PushKey(SDL_SCANCODE_W, true);
+  EXPECT_EQ(Peek().Keyboard[0x1C], 128);
+  Sleep(1);
   ProcessWindowEvents();
-  KeyboardWasRead();
-  EXPECT_EQ(DeviceKeys[0xC8], 128);
-  EXPECT_EQ(DeviceKeys[0x11], 128);  // W itself still types and counts
-  EXPECT_EQ(DeviceKeys[0xD0], 0);
-  // Letting go of one of two keys held for the same code keeps it down.
-  PushKey(SDL_SCANCODE_KP_8, true);
-  PushKey(SDL_SCANCODE_W, false);
-  ProcessWindowEvents();
-  KeyboardWasRead();
-  EXPECT_EQ(DeviceKeys[0xC8], 128);
-  EXPECT_EQ(DeviceKeys[0x11], 0);
-  PushKey(SDL_SCANCODE_KP_8, false);
-  ProcessWindowEvents();
-  KeyboardWasRead();
-  EXPECT_EQ(DeviceKeys[0xC8], 0);
-  // The arrow itself is never let go of by a bound key.
-  PushKey(SDL_SCANCODE_UP, true);
-  PushKey(SDL_SCANCODE_W, true);
-  PushKey(SDL_SCANCODE_W, false);
-  ProcessWindowEvents();
-  KeyboardWasRead();
-  EXPECT_EQ(DeviceKeys[0xC8], 128);
-  PushKey(SDL_SCANCODE_UP, false);
-  PushKey(SDL_SCANCODE_S, true);
-  ProcessWindowEvents();
-  KeyboardWasRead();
-  EXPECT_EQ(DeviceKeys[0xC8], 0);
-  EXPECT_EQ(DeviceKeys[0xD0], 128);
-  ClearKeyBindings();  // a binding gone lets go of what it held
-  EXPECT_EQ(DeviceKeys[0xD0], 0);
-  EXPECT_EQ(DeviceKeys[0x1F], 128);
-  PushKey(SDL_SCANCODE_S, false);
-  ProcessWindowEvents();
-  KeyboardWasRead();
+  EXPECT_EQ(Peek().Keyboard[0x1C], 0);
+  ConfigureSystem("", 0, false);
   SDL_Quit();
 }
 
@@ -251,13 +223,13 @@ TEST(Events, LeavingTheWindowLetsGoOfKeysThenTellsTheGame) {
   static uint8_t leftHeld = 0;
   SetWindowAwayHandler([] {
     ++away;
-    leftHeld = DeviceKeys[0xCB];
+    leftHeld = Peek().Keyboard[0xCB];
   });
   for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
     away = 0;
     PushKey(SDL_SCANCODE_LEFT, true);
     ProcessWindowEvents();
-    KeyboardWasRead();
+    Read();
     leftHeld = 128;
     PushWindowEvent(what);
     ProcessWindowEvents();
@@ -273,33 +245,13 @@ TEST(Events, LeavingTheWindowLetsGoOfKeysThenTellsTheGame) {
   SDL_Quit();
 }
 
-TEST(Events, ATappedKeyIsSeenOnceAndAPadButtonIsNoticed) {
+TEST(Events, APadButtonIsNoticed) {
   ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
-  TapKey(0x19);
-  EXPECT_EQ(DeviceKeys[0x19], 128);
-  SDL_Delay(150);  // a late pass still sees it
-  ProcessWindowEvents();
-  EXPECT_EQ(DeviceKeys[0x19], 128);
-  KeyboardWasRead();
-  EXPECT_EQ(DeviceKeys[0x19], 0);
-  // A key already held gives no second press.
-  PushKey(SDL_SCANCODE_P, true);
-  ProcessWindowEvents();
-  KeyboardWasRead();
-  TapKey(0x19);
-  KeyboardWasRead();
-  EXPECT_EQ(DeviceKeys[0x19], 128);
-  PushKey(SDL_SCANCODE_P, false);
-  ProcessWindowEvents();
-  KeyboardWasRead();
-  EXPECT_EQ(DeviceKeys[0x19], 0);
-
   PadButtonPressed = false;
-  SDL_Event pad{};
-  pad.type = SDL_CONTROLLERBUTTONDOWN;
-  pad.cbutton.button = SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;  // bound to nothing
-  SDL_PushEvent(&pad);
+  PushPadButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);  // bound to nothing
   ProcessWindowEvents();
   EXPECT_TRUE(PadButtonPressed);
+  PushPadButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+  ProcessWindowEvents();
   SDL_Quit();
 }

@@ -11,7 +11,7 @@
 #include "core/state.h"
 #include "input/keyboard.h"
 #include "log/log.h"
-#include "platform/events.h"
+#include "input/keytable.h"
 #include "shell/classicflow.h"
 #include "shell/console.h"
 #include "shell/frontend.h"
@@ -31,9 +31,7 @@ using Keys = std::vector<uint8_t>;
 // middle of its band, a classic game with no bomb out.
 void ResetGame() {
   AppFolder = MakeTempFolder("keys");
-  std::fill(std::begin(DeviceKeys), std::end(DeviceKeys), 0);
-  std::fill(std::begin(PrevKeyState), std::end(PrevKeyState), 0);
-  std::fill(std::begin(KeyLatch), std::end(KeyLatch), false);
+  ResetInput();
   Screen = ScreenFrontEnd;
   ClassicScreen = 0;
   ClassicOver = false;
@@ -67,7 +65,7 @@ void ResetGame() {
 
 void Press(const Keys& down, const Keys& wasDown = {}) {
   for (uint8_t key : wasDown) PrevKeyState[key] = 128;
-  for (uint8_t key : down) DeviceKeys[key] = 128;
+  for (uint8_t key : down) HoldKey(key, true);
   HandleKeys();
 }
 
@@ -207,15 +205,18 @@ TEST(HandleKeys, RemembersTheKeyboardOnEveryScreen) {
     SCOPED_TRACE(screen);
     ResetGame();
     Screen = screen;
-    DeviceKeys[DIK_Q] = 128;
-    DeviceKeys[DIK_UP] = 128;
+    uint8_t held[256] = {};
+    for (uint8_t key : {DIK_Q, DIK_UP}) {
+      HoldKey(key, true);
+      held[key] = 128;
+    }
     HandleKeys();
-    EXPECT_EQ(std::memcmp(PrevKeyState, DeviceKeys, 256), 0);
-    EXPECT_EQ(std::memcmp(KeyState, DeviceKeys, 256), 0);
+    EXPECT_EQ(std::memcmp(PrevKeyState, held, 256), 0);
+    EXPECT_EQ(std::memcmp(KeyState, held, 256), 0);
   }
   ResetGame();
   MenuCursor = 2;
-  DeviceKeys[DIK_DOWN] = 128;
+  HoldKey(DIK_DOWN, true);
   HandleKeys();
   HandleKeys();
   EXPECT_EQ(MenuCursor, 3);

@@ -31,8 +31,7 @@ class MainLoopTest : public ::testing::Test {
   void SetUp() override {
     ConfigureSystem(MakeTempFolder("mainloop"), 16, true);
     AppFolder = ProgramFolder();
-    std::fill(std::begin(DeviceKeys), std::end(DeviceKeys), 0);
-    std::fill(std::begin(PrevKeyState), std::end(PrevKeyState), 0);
+    ResetInput();
     Options = LaunchOptions{};
     PassNumber = 0;
     Screen = ScreenFrontEnd;
@@ -45,7 +44,7 @@ class MainLoopTest : public ::testing::Test {
   }
   void TearDown() override {
     SetFramePresentedHook(nullptr);
-    std::fill(std::begin(DeviceKeys), std::end(DeviceKeys), 0);
+    ResetInput();
     Screen = ScreenFrontEnd;
     QuitRequested = false;
     Options = LaunchOptions{};
@@ -64,7 +63,7 @@ TEST_F(MainLoopTest, EveryScreenFloorsFuelAndAmmoAndReadsTheKeys) {
     Ammo = -1;
     bool toggle = FrameToggle;
     uint32_t clock = GetTickCount();
-    DeviceKeys[DIK_Q] = 128;
+    HoldKey(DIK_Q, true);
     RunMainLoopPass();
     EXPECT_EQ(Fuel, 0);
     EXPECT_EQ(Ammo, 0);
@@ -73,7 +72,7 @@ TEST_F(MainLoopTest, EveryScreenFloorsFuelAndAmmoAndReadsTheKeys) {
     EXPECT_EQ(FlashTick, int32_t(clock));
     EXPECT_EQ(ClockTick, int32_t(clock));
     EXPECT_EQ(PrevKeyState[DIK_Q], 128) << "the keyboard handling runs on every screen";
-    DeviceKeys[DIK_Q] = 0;
+    HoldKey(DIK_Q, false);
   }
   Fuel = 7;
   Ammo = 3;
@@ -85,7 +84,7 @@ TEST_F(MainLoopTest, EveryScreenFloorsFuelAndAmmoAndReadsTheKeys) {
 
 TEST_F(MainLoopTest, ExitFinishesAndPresentsItsPassThenTheLoopEnds) {
   MenuCursor = 4;  // "Exit"
-  Options.Keys = {{3, DIK_RETURN, true}};
+  SetKeyScript({{3, DIK_RETURN, true}});
   SetFramePresentedHook(CloseWhilePresenting);
   quitWhenPresented = false;
   RunMainLoop();
