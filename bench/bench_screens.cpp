@@ -19,11 +19,14 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "classic/classic.h"
+#include "classic/classic_dump.h"
 #include "forces/crates.h"
+#include "forces/forces_dump.h"
 #include "forces/popups.h"
 #include "forces/soldiers.h"
 #include "forces/tanks.h"
@@ -37,77 +40,40 @@
 #include "shell/modern.h"
 #include "shell/shell.h"
 #include "core/state.h"
+#include "core/statedump.h"
 #include "support.h"
 #include "world/bombs.h"
 #include "world/chopper.h"
 #include "world/level.h"
+#include "world/world_dump.h"
 
 namespace {
 
 // ---------------------------------------------------------------- scenes
 
 // The state a screen's frame starts from, copied back before every frame
-// so that moving objects draw the same picture each time.
+// so that moving objects draw the same picture each time: every variable
+// the state dump shows of the world, the forces and classic mode, and the
+// supplies the gauges draw.
+constexpr DumpVariable kSupplies[] = {Variable("Fuel", Fuel), Variable("Ammo", Ammo)};
+
+std::vector<std::span<const DumpVariable>> SceneTables() {
+  return {WorldDumpTable(), ForcesDumpTable(), ClassicDumpTable(), kSupplies};
+}
+
 struct Snapshot {
-  SoldierRec SoldierSlots[256];
-  TankRec TankSlots[32];
-  CrateRec CrateSlots[16];
-  PopupRec PopupSlots[32];
-  BombRec BombSlots[16];
-  BlastRec BlastSlots[16];
-  int16_t Live[2];
-  int16_t ChopperAt[2];
-  int16_t FuelAmmo[2];
-  ClassicBombRec ClassicBombSlots[10];
-  ClassicSoldierRec ClassicSoldierSlots[256];
-  int16_t ClassicChopper[4];
-  int16_t ClassicLive;
+  std::vector<KeptValues> Tables;
 };
 
 Snapshot Take() {
   Snapshot s;
-  std::copy(std::begin(Soldiers), std::end(Soldiers), s.SoldierSlots);
-  std::copy(std::begin(Tanks), std::end(Tanks), s.TankSlots);
-  std::copy(std::begin(Crates), std::end(Crates), s.CrateSlots);
-  std::copy(std::begin(Popups), std::end(Popups), s.PopupSlots);
-  std::copy(std::begin(Bombs), std::end(Bombs), s.BombSlots);
-  std::copy(std::begin(Blasts), std::end(Blasts), s.BlastSlots);
-  s.Live[0] = LiveSoldiers;
-  s.Live[1] = LiveTanks;
-  s.ChopperAt[0] = int16_t(ChopperX);
-  s.ChopperAt[1] = int16_t(ChopperY);
-  s.FuelAmmo[0] = Fuel;
-  s.FuelAmmo[1] = Ammo;
-  std::copy(std::begin(ClassicBombs), std::end(ClassicBombs), s.ClassicBombSlots);
-  std::copy(std::begin(ClassicSoldiers), std::end(ClassicSoldiers), s.ClassicSoldierSlots);
-  s.ClassicChopper[0] = ClassicChopperX;
-  s.ClassicChopper[1] = ClassicChopperY;
-  s.ClassicChopper[2] = ClassicChopperFacing;
-  s.ClassicChopper[3] = ClassicChopperFrameY;
-  s.ClassicLive = ClassicLiveSoldiers;
+  for (std::span<const DumpVariable> table : SceneTables()) s.Tables.push_back(KeepVariables(table));
   return s;
 }
 
 void Put(const Snapshot& s) {
-  std::copy(std::begin(s.SoldierSlots), std::end(s.SoldierSlots), Soldiers);
-  std::copy(std::begin(s.TankSlots), std::end(s.TankSlots), Tanks);
-  std::copy(std::begin(s.CrateSlots), std::end(s.CrateSlots), Crates);
-  std::copy(std::begin(s.PopupSlots), std::end(s.PopupSlots), Popups);
-  std::copy(std::begin(s.BombSlots), std::end(s.BombSlots), Bombs);
-  std::copy(std::begin(s.BlastSlots), std::end(s.BlastSlots), Blasts);
-  LiveSoldiers = s.Live[0];
-  LiveTanks = s.Live[1];
-  ChopperX = s.ChopperAt[0];
-  ChopperY = s.ChopperAt[1];
-  Fuel = s.FuelAmmo[0];
-  Ammo = s.FuelAmmo[1];
-  std::copy(std::begin(s.ClassicBombSlots), std::end(s.ClassicBombSlots), ClassicBombs);
-  std::copy(std::begin(s.ClassicSoldierSlots), std::end(s.ClassicSoldierSlots), ClassicSoldiers);
-  ClassicChopperX = s.ClassicChopper[0];
-  ClassicChopperY = s.ClassicChopper[1];
-  ClassicChopperFacing = s.ClassicChopper[2];
-  ClassicChopperFrameY = s.ClassicChopper[3];
-  ClassicLiveSoldiers = s.ClassicLive;
+  std::vector<std::span<const DumpVariable>> tables = SceneTables();
+  for (size_t i = 0; i < tables.size(); ++i) PutBackVariables(s.Tables[i], tables[i]);
 }
 
 // The level's name is drawn at random; a fixed one keeps the pictures of

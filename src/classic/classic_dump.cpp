@@ -3,58 +3,49 @@
 #include "classic/classic_dump.h"
 
 #include "classic/classic.h"
-#include "core/statedump.h"
 
 namespace {
 
-void DumpClassicBombs(StateJson& json) {
-  json.BeginArray("ClassicBombs");
-  for (const ClassicBombRec& bomb : ClassicBombs) {
-    json.BeginObject();
-    json.Bool("Active", bomb.Active);
-    json.Number("X", bomb.X);
-    json.Number("Y", bomb.Y);
-    json.Number("HitsLeft", bomb.HitsLeft);
-    json.Number("Age", bomb.Age);
-    json.Number("FrameY", bomb.FrameY);
-    json.Number("VelY", bomb.VelY);
-    json.EndObject();
-  }
-  json.EndArray();
-}
+constexpr DumpField kClassicBombFields[] = {
+    Field<&ClassicBombRec::Active>("Active"),
+    Field<&ClassicBombRec::X>("X"),
+    Field<&ClassicBombRec::Y>("Y"),
+    Field<&ClassicBombRec::HitsLeft>("HitsLeft"),
+    Field<&ClassicBombRec::Age>("Age"),
+    Field<&ClassicBombRec::FrameY>("FrameY"),
+    Field<&ClassicBombRec::VelY>("VelY"),
+};
 
-void DumpClassicSoldiers(StateJson& json) {
-  json.BeginArray("ClassicSoldiers");
-  for (const ClassicSoldierRec& soldier : ClassicSoldiers) {
-    json.BeginObject();
-    json.Bool("Active", soldier.Active);
-    json.Number("X", soldier.X);
-    json.Number("Y", soldier.Y);
-    json.Number("FrameY", soldier.FrameY);
-    json.EndObject();
-  }
-  json.EndArray();
-}
+constexpr DumpField kClassicSoldierFields[] = {
+    Field<&ClassicSoldierRec::Active>("Active"),
+    Field<&ClassicSoldierRec::X>("X"),
+    Field<&ClassicSoldierRec::Y>("Y"),
+    Field<&ClassicSoldierRec::FrameY>("FrameY"),
+};
+
+constexpr DumpVariable kClassicVariables[] = {
+    Variable("ClassicScreen", ClassicScreen),
+    Variable("ClassicOver", ClassicOver),
+    Variable("ClassicScore", ClassicScore),
+    Variable("ClassicMissed", ClassicMissed),
+    Variable("ClassicHits", ClassicHits),
+    Variable("ClassicLiveSoldiers", ClassicLiveSoldiers),
+    Variable("ClassicChopperX", ClassicChopperX),
+    Variable("ClassicChopperY", ClassicChopperY),
+    Variable("ClassicChopperFacing", ClassicChopperFacing),
+    Variable("ClassicChopperFrameY", ClassicChopperFrameY),
+    Variable("ClassicBackRed", ClassicBackRed),
+    Variable("ClassicBackGreen", ClassicBackGreen),
+    Variable("ClassicBackBlue", ClassicBackBlue),
+    Variable("MessageText", MessageText),
+    Variable("MessageAlpha", MessageAlpha),
+    Variable("MessageRising", MessageRising),
+    Records("ClassicBombs", ClassicBombs, kClassicBombFields),
+    Records("ClassicSoldiers", ClassicSoldiers, kClassicSoldierFields),
+};
 
 }  // namespace
 
-void DumpClassicState(StateJson& json) {
-  json.Number("ClassicScreen", ClassicScreen);
-  json.Bool("ClassicOver", ClassicOver);
-  json.Number("ClassicScore", ClassicScore);
-  json.Number("ClassicMissed", ClassicMissed);
-  json.Number("ClassicHits", ClassicHits);
-  json.Number("ClassicLiveSoldiers", ClassicLiveSoldiers);
-  json.Number("ClassicChopperX", ClassicChopperX);
-  json.Number("ClassicChopperY", ClassicChopperY);
-  json.Number("ClassicChopperFacing", ClassicChopperFacing);
-  json.Number("ClassicChopperFrameY", ClassicChopperFrameY);
-  json.Number("ClassicBackRed", ClassicBackRed);
-  json.Number("ClassicBackGreen", ClassicBackGreen);
-  json.Number("ClassicBackBlue", ClassicBackBlue);
-  json.Text("MessageText", MessageText);
-  json.Number("MessageAlpha", MessageAlpha);
-  json.Bool("MessageRising", MessageRising);
-  DumpClassicBombs(json);
-  DumpClassicSoldiers(json);
-}
+std::span<const DumpVariable> ClassicDumpTable() { return kClassicVariables; }
+
+void DumpClassicState(StateJson& json) { WriteVariables(json, kClassicVariables); }

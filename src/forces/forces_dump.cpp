@@ -9,82 +9,62 @@
 
 namespace {
 
-void DumpSoldiers(StateJson& json) {
-  json.BeginArray("Soldiers");
-  for (const SoldierRec& s : Soldiers) {
-    json.BeginObject();
-    json.Bool("Active", s.Active);
-    json.Number("BounceVel", s.BounceVel);
-    json.Number("X", s.X);
-    json.Number("Y", s.Y);
-    json.Number("FrameY", s.FrameY);
-    json.Number("Angle", s.Angle);
-    json.Number("VelX", s.VelX);
-    json.Number("VelY", s.VelY);
-    json.EndObject();
-  }
-  json.EndArray();
-}
+constexpr DumpField kSoldierFields[] = {
+    Field<&SoldierRec::Active>("Active"),
+    Field<&SoldierRec::BounceVel>("BounceVel"),
+    Field<&SoldierRec::X>("X"),
+    Field<&SoldierRec::Y>("Y"),
+    Field<&SoldierRec::FrameY>("FrameY"),
+    Field<&SoldierRec::Angle>("Angle"),
+    Field<&SoldierRec::VelX>("VelX"),
+    Field<&SoldierRec::VelY>("VelY"),
+};
 
-void DumpTanks(StateJson& json) {
-  json.BeginArray("Tanks");
-  for (const TankRec& t : Tanks) {
-    json.BeginObject();
-    json.Bool("Active", t.Active);
-    json.Number("HitPoints", t.HitPoints);
-    json.Number("X", t.X);
-    json.Number("Y", t.Y);
-    json.Number("FrameX", t.FrameX);
-    json.Number("Height", t.Height);
-    json.Number("Width", t.Width);
-    json.Bool("BulletActive", t.BulletActive);
-    json.Number("BulletVelY", t.BulletVelY);
-    json.Number("BulletVelX", t.BulletVelX);
-    json.Number("BulletX", t.BulletX);
-    json.Number("BulletY", t.BulletY);
-    json.Number("TintR", t.TintR);
-    json.Number("TintG", t.TintG);
-    json.Number("TintB", t.TintB);
-    json.EndObject();
-  }
-  json.EndArray();
-}
+constexpr DumpField kTankFields[] = {
+    Field<&TankRec::Active>("Active"),
+    Field<&TankRec::HitPoints>("HitPoints"),
+    Field<&TankRec::X>("X"),
+    Field<&TankRec::Y>("Y"),
+    Field<&TankRec::FrameX>("FrameX"),
+    Field<&TankRec::Height>("Height"),
+    Field<&TankRec::Width>("Width"),
+    Field<&TankRec::BulletActive>("BulletActive"),
+    Field<&TankRec::BulletVelY>("BulletVelY"),
+    Field<&TankRec::BulletVelX>("BulletVelX"),
+    Field<&TankRec::BulletX>("BulletX"),
+    Field<&TankRec::BulletY>("BulletY"),
+    Field<&TankRec::TintR>("TintR"),
+    Field<&TankRec::TintG>("TintG"),
+    Field<&TankRec::TintB>("TintB"),
+};
 
-void DumpCrates(StateJson& json) {
-  json.BeginArray("Crates");
-  for (const CrateRec& c : Crates) {
-    json.BeginObject();
-    json.Bool("Active", c.Active);
-    json.Number("Kind", c.Kind);
-    json.Number("X", c.X);
-    json.Number("Y", c.Y);
-    json.EndObject();
-  }
-  json.EndArray();
-}
+constexpr DumpField kCrateFields[] = {
+    Field<&CrateRec::Active>("Active"),
+    Field<&CrateRec::Kind>("Kind"),
+    Field<&CrateRec::X>("X"),
+    Field<&CrateRec::Y>("Y"),
+};
 
-void DumpPopups(StateJson& json) {
-  json.BeginArray("Popups");
-  for (const PopupRec& p : Popups) {
-    json.BeginObject();
-    json.Number("X", p.X);
-    json.Number("Y", p.Y);
-    json.Number("Alpha", p.Alpha);
-    json.Bool("FadingOut", p.FadingOut);
-    json.Bool("Active", p.Active);
-    json.Text("Text", p.Text);
-    json.EndObject();
-  }
-  json.EndArray();
-}
+constexpr DumpField kPopupFields[] = {
+    Field<&PopupRec::X>("X"),
+    Field<&PopupRec::Y>("Y"),
+    Field<&PopupRec::Alpha>("Alpha"),
+    Field<&PopupRec::FadingOut>("FadingOut"),
+    Field<&PopupRec::Active>("Active"),
+    Field<&PopupRec::Text>("Text"),
+};
+
+constexpr DumpVariable kForcesVariables[] = {
+    Records("Soldiers", Soldiers, kSoldierFields),
+    Records("Tanks", Tanks, kTankFields),
+    Records("Crates", Crates, kCrateFields),
+    Records("Popups", Popups, kPopupFields),
+    Variable("LiveSoldiers", LiveSoldiers),
+    Variable("LiveTanks", LiveTanks),
+};
 
 }  // namespace
 
-void DumpForcesState(StateJson& json) {
-  DumpSoldiers(json);
-  DumpTanks(json);
-  DumpCrates(json);
-  DumpPopups(json);
-  json.Number("LiveSoldiers", LiveSoldiers);
-  json.Number("LiveTanks", LiveTanks);
-}
+std::span<const DumpVariable> ForcesDumpTable() { return kForcesVariables; }
+
+void DumpForcesState(StateJson& json) { WriteVariables(json, kForcesVariables); }

@@ -6,25 +6,44 @@
 #include "shell/frontend.h"
 #include "world/missions.h"
 
+namespace {
+
+constexpr DumpVariable kMenuVariables[] = {
+    Variable("InOptionsMenu", InOptionsMenu),
+    Variable("InStyleMenu", InStyleMenu),
+    Variable("InPackMenu", InPackMenu),
+    Variable("MenuCursor", MenuCursor),
+    Variable("MenuMusicStarted", MenuMusicStarted),
+    Variable("PackIndex", PackIndex),
+    Variable("PackCount", PackCount),
+};
+
+constexpr DumpVariable kPackVariables[] = {
+    Variable("PackName", PackName),
+    Variable("PackAuthor", PackAuthor),
+    Variable("PackComments", PackComments),
+    Variable("PackCompleted", PackCompleted),
+    Variable("AboutPictureAlt", AboutPictureAlt),
+    Variable("ConsoleOpen", ConsoleOpen),
+    Variable("ConsoleClosing", ConsoleClosing),
+    Variable("ConsoleInput", ConsoleInput),
+    Variable("ConsoleBackPos", ConsoleBackPos),
+    Variable("ConsoleTextPos", ConsoleTextPos),
+};
+
+// Only the names the scan found, and never past the last slot.
+DumpVariable PackList() {
+  std::size_t found = PackCount < 0 ? 0 : PackCount > 256 ? 256 : std::size_t(PackCount);
+  return Values("PackFiles", PackFiles, found);
+}
+
+}  // namespace
+
+std::span<const DumpVariable> MenuDumpTable() { return kMenuVariables; }
+std::span<const DumpVariable> PackDumpTable() { return kPackVariables; }
+
 void DumpFrontEndState(StateJson& json) {
-  json.Bool("InOptionsMenu", InOptionsMenu);
-  json.Bool("InStyleMenu", InStyleMenu);
-  json.Bool("InPackMenu", InPackMenu);
-  json.Number("MenuCursor", MenuCursor);
-  json.Bool("MenuMusicStarted", MenuMusicStarted);
-  json.Number("PackIndex", PackIndex);
-  json.Number("PackCount", PackCount);
-  json.BeginArray("PackFiles");
-  for (int16_t i = 0; i < PackCount && i < 256; ++i) json.TextValue(PackFiles[i]);
-  json.EndArray();
-  json.Text("PackName", PackName);
-  json.Text("PackAuthor", PackAuthor);
-  json.Text("PackComments", PackComments);
-  json.Number("PackCompleted", PackCompleted);
-  json.Bool("AboutPictureAlt", AboutPictureAlt);
-  json.Bool("ConsoleOpen", ConsoleOpen);
-  json.Bool("ConsoleClosing", ConsoleClosing);
-  json.Text("ConsoleInput", ConsoleInput);
-  json.Number("ConsoleBackPos", ConsoleBackPos);
-  json.Number("ConsoleTextPos", ConsoleTextPos);
+  WriteVariables(json, kMenuVariables);
+  WriteVariable(json, PackList());
+  WriteVariables(json, kPackVariables);
 }

@@ -15,80 +15,90 @@
 
 namespace {
 
-void DumpHighScores(StateJson& json) {
-  json.BeginArray("HighScores");
-  for (int d = 1; d <= 3; d++) {
-    json.BeginArray("");
-    for (const HighScoreRow& row : HighScores[d]) {
-      json.BeginObject();
-      json.Text("Name", row.Name);
-      json.Number("Score", row.Score);
-      json.Number("Medal", row.Medal);
-      json.EndObject();
-    }
-    json.EndArray();
-  }
-  json.EndArray();
-  json.BeginArray("HighScoreReserved");
-  for (int d = 1; d <= 3; d++) json.NumberValue(HighScoreReserved[d]);
-  json.EndArray();
-}
+constexpr DumpVariable kShellVariables[] = {
+    Variable("Screen", Screen),
+    Variable("QuitRequested", QuitRequested),
+    Variable("FrameToggle", FrameToggle),
+    Variable("PassNumber", PassNumber),
+    Variable("AnimTick", AnimTick),
+    Variable("FlashTick", FlashTick),
+    Variable("ClockTick", ClockTick),
+    Variable("LastAnimTick", LastAnimTick),
+    Variable("LastFlashTick", LastFlashTick),
+    Variable("LastClockTick", LastClockTick),
+    Variable("LoopIndex", LoopIndex),
+    Variable("ScreenWidth", ScreenWidth),
+    Variable("ScreenHeight", ScreenHeight),
+
+    Variable("Difficulty", Difficulty),
+    Variable("SoundEnabled", SoundEnabled),
+    Variable("VoiceEnabled", VoiceEnabled),
+    Variable("AudioAvailable", AudioAvailable),
+    Variable("Score", Score),
+    Variable("SoldiersMissed", SoldiersMissed),
+    Variable("Ammo", Ammo),
+    Variable("MaxAmmo", MaxAmmo),
+    Variable("Fuel", Fuel),
+    Variable("MaxFuel", MaxFuel),
+    Variable("SoldiersKilled", SoldiersKilled),
+    Variable("TanksKilled", TanksKilled),
+    Variable("CratesCaught", CratesCaught),
+    Variable("BombsDropped", BombsDropped),
+    Variable("BombsOnTarget", BombsOnTarget),
+    Variable("GameStyle", GameStyle),
+    Variable("Paused", Paused),
+    Variable("GameOver", GameOver),
+    Variable("GetReadySoundPlayed", GetReadySoundPlayed),
+    Variable("Gravity", Gravity),
+    Variable("CheatsUnlocked", CheatsUnlocked),
+    Variable("CheatInvulnerable", CheatInvulnerable),
+    Variable("CheatBounce", CheatBounce),
+    Variable("CheatClassicPhysics", CheatClassicPhysics),
+    Variable("CheatUpgradeCratesOnly", CheatUpgradeCratesOnly),
+    Variable("NewScoreRank", NewScoreRank),
+    Variable("EnteringName", EnteringName),
+
+    Values("ConsoleLines", ConsoleLines),
+};
+
+constexpr DumpField kHighScoreRowFields[] = {
+    Field<&HighScoreRow::Name>("Name"),
+    Field<&HighScoreRow::Score>("Score"),
+    Field<&HighScoreRow::Medal>("Medal"),
+};
+
+// Difficulties 1 to 3; slot 0 of each table is never used.
+constexpr DumpVariable kHighScoreTables[] = {
+    Records("", HighScores[1], kHighScoreRowFields),
+    Records("", HighScores[2], kHighScoreRowFields),
+    Records("", HighScores[3], kHighScoreRowFields),
+};
+
+constexpr DumpVariable kResultsVariables[] = {
+    Values("HighScoreReserved", &HighScoreReserved[1], 3),
+    Variable("FadeAlpha", FadeAlpha),
+    Variable("GameOverSoundPlayed", GameOverSoundPlayed),
+    Variable("NameBuffer", NameBuffer),
+};
 
 }  // namespace
 
-void DumpShellState(StateJson& json) {
-  json.Number("Screen", Screen);
-  json.Bool("QuitRequested", QuitRequested);
-  json.Bool("FrameToggle", FrameToggle);
-  json.Number("PassNumber", PassNumber);
-  json.Number("AnimTick", AnimTick);
-  json.Number("FlashTick", FlashTick);
-  json.Number("ClockTick", ClockTick);
-  json.Number("LastAnimTick", LastAnimTick);
-  json.Number("LastFlashTick", LastFlashTick);
-  json.Number("LastClockTick", LastClockTick);
-  json.Number("LoopIndex", LoopIndex);
-  json.Number("ScreenWidth", ScreenWidth);
-  json.Number("ScreenHeight", ScreenHeight);
+std::span<const DumpVariable> ShellDumpTable() { return kShellVariables; }
+std::span<const DumpVariable> HighScoreDumpTable() { return kHighScoreTables; }
+std::span<const DumpVariable> ResultsDumpTable() { return kResultsVariables; }
 
-  json.Number("Difficulty", Difficulty);
-  json.Bool("SoundEnabled", SoundEnabled);
-  json.Bool("VoiceEnabled", VoiceEnabled);
-  json.Bool("AudioAvailable", AudioAvailable);
-  json.Number("Score", Score);
-  json.Number("SoldiersMissed", SoldiersMissed);
-  json.Number("Ammo", Ammo);
-  json.Number("MaxAmmo", MaxAmmo);
-  json.Number("Fuel", Fuel);
-  json.Number("MaxFuel", MaxFuel);
-  json.Number("SoldiersKilled", SoldiersKilled);
-  json.Number("TanksKilled", TanksKilled);
-  json.Number("CratesCaught", CratesCaught);
-  json.Number("BombsDropped", BombsDropped);
-  json.Number("BombsOnTarget", BombsOnTarget);
-  json.Number("GameStyle", GameStyle);
-  json.Bool("Paused", Paused);
-  json.Bool("GameOver", GameOver);
-  json.Bool("GetReadySoundPlayed", GetReadySoundPlayed);
-  json.Number("Gravity", Gravity);
-  json.Bool("CheatsUnlocked", CheatsUnlocked);
-  json.Bool("CheatInvulnerable", CheatInvulnerable);
-  json.Bool("CheatBounce", CheatBounce);
-  json.Bool("CheatClassicPhysics", CheatClassicPhysics);
-  json.Bool("CheatUpgradeCratesOnly", CheatUpgradeCratesOnly);
-  json.Number("NewScoreRank", NewScoreRank);
-  json.Bool("EnteringName", EnteringName);
-
-  json.BeginArray("ConsoleLines");
-  for (const std::string& line : ConsoleLines) json.TextValue(line);
-  json.EndArray();
+std::vector<std::span<const DumpVariable>> GameDumpTables() {
+  return {ShellDumpTable(),  MenuDumpTable(),      PackDumpTable(),    WorldDumpTable(),
+          ForcesDumpTable(), HighScoreDumpTable(), ResultsDumpTable(), ClassicDumpTable()};
 }
 
+void DumpShellState(StateJson& json) { WriteVariables(json, kShellVariables); }
+
 void DumpResultsState(StateJson& json) {
-  DumpHighScores(json);
-  json.Number("FadeAlpha", FadeAlpha);
-  json.Bool("GameOverSoundPlayed", GameOverSoundPlayed);
-  json.Text("NameBuffer", NameBuffer);
+  json.BeginArray("HighScores");
+  WriteVariables(json, kHighScoreTables);
+  json.EndArray();
+  WriteVariables(json, kResultsVariables);
 }
 
 std::string DumpGameState() {

@@ -2,7 +2,9 @@
 // together from every subsystem's part in a fixed order.
 #pragma once
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/statedump.h"
 
@@ -11,3 +13,13 @@ void DumpShellState(StateJson& json);     // shell_dump.cpp
 void DumpFrontEndState(StateJson& json);  // frontend_dump.cpp: menus, console, packs
 // The high-score tables and the results screen's fade and name entry.
 void DumpResultsState(StateJson& json);   // shell_dump.cpp
+
+std::span<const DumpVariable> ShellDumpTable();
+// The front end's two runs of variables, either side of the pack list.
+std::span<const DumpVariable> MenuDumpTable();
+std::span<const DumpVariable> PackDumpTable();
+// The high-score tables one per difficulty, then the results screen.
+std::span<const DumpVariable> HighScoreDumpTable();
+std::span<const DumpVariable> ResultsDumpTable();
+// Every table of the dump, for the checks that walk them all.
+std::vector<std::span<const DumpVariable>> GameDumpTables();

@@ -8,50 +8,42 @@
 
 namespace {
 
-void DumpBombs(StateJson& json) {
-  json.BeginArray("Bombs");
-  for (const BombRec& bomb : Bombs) {
-    json.BeginObject();
-    json.Bool("Active", bomb.Active);
-    json.Number("X", bomb.X);
-    json.Number("Y", bomb.Y);
-    json.Number("VelY", bomb.VelY);
-    json.Number("Size", bomb.Size);
-    json.EndObject();
-  }
-  json.EndArray();
-}
+constexpr DumpField kBombFields[] = {
+    Field<&BombRec::Active>("Active"),
+    Field<&BombRec::X>("X"),
+    Field<&BombRec::Y>("Y"),
+    Field<&BombRec::VelY>("VelY"),
+    Field<&BombRec::Size>("Size"),
+};
 
-void DumpBlasts(StateJson& json) {
-  json.BeginArray("Blasts");
-  for (const BlastRec& blast : Blasts) {
-    json.BeginObject();
-    json.Bool("Active", blast.Active);
-    json.Number("X", blast.X);
-    json.Number("Y", blast.Y);
-    json.Number("FrameX", blast.FrameX);
-    json.EndObject();
-  }
-  json.EndArray();
-}
+constexpr DumpField kBlastFields[] = {
+    Field<&BlastRec::Active>("Active"),
+    Field<&BlastRec::X>("X"),
+    Field<&BlastRec::Y>("Y"),
+    Field<&BlastRec::FrameX>("FrameX"),
+};
+
+constexpr DumpVariable kWorldVariables[] = {
+    Variable("ScrollX", ScrollX),
+    Variable("CloudDrift", CloudDrift),
+    Variable("LevelTheme", LevelTheme),
+    Variable("LevelAdjectiveIndex", LevelAdjectiveIndex),
+    Variable("LevelNounIndex", LevelNounIndex),
+    Variable("ChopperX", ChopperX),
+    Variable("ChopperY", ChopperY),
+    Variable("ChopperVelX", ChopperVelX),
+    Variable("ChopperVelY", ChopperVelY),
+    Variable("ChopperFlying", ChopperFlying),
+    Variable("ChopperFacing", ChopperFacing),
+    Variable("ChopperFrameY", ChopperFrameY),
+    Variable("BombCooldown", BombCooldown),
+    Variable("BombTexture", BombTexture),
+    Records("Bombs", Bombs, kBombFields),
+    Records("Blasts", Blasts, kBlastFields),
+};
 
 }  // namespace
 
-void DumpWorldState(StateJson& json) {
-  json.Number("ScrollX", ScrollX);
-  json.Number("CloudDrift", CloudDrift);
-  json.Number("LevelTheme", LevelTheme);
-  json.Number("LevelAdjectiveIndex", LevelAdjectiveIndex);
-  json.Number("LevelNounIndex", LevelNounIndex);
-  json.Number("ChopperX", ChopperX);
-  json.Number("ChopperY", ChopperY);
-  json.Number("ChopperVelX", ChopperVelX);
-  json.Number("ChopperVelY", ChopperVelY);
-  json.Bool("ChopperFlying", ChopperFlying);
-  json.Number("ChopperFacing", ChopperFacing);
-  json.Number("ChopperFrameY", ChopperFrameY);
-  json.Number("BombCooldown", BombCooldown);
-  json.Text("BombTexture", BombTexture);
-  DumpBombs(json);
-  DumpBlasts(json);
-}
+std::span<const DumpVariable> WorldDumpTable() { return kWorldVariables; }
+
+void DumpWorldState(StateJson& json) { WriteVariables(json, kWorldVariables); }

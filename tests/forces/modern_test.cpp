@@ -1,5 +1,5 @@
-// One pass of the modern game: the three clocks, the call order of the
-// per-frame routines, the ends of a game and the results screen.
+// One pass of the modern game: the three clocks, what the per-frame
+// routines draw over what, the ends of a game and the results screen.
 #include "forces_fixture.h"
 #include "shell/frontend.h"
 #include "sound/sound.h"
@@ -27,6 +27,14 @@ class ModernTest : public ForcesTest {
   int FirstDrawn(const std::string& name) const {
     for (size_t i = 0; i < Drawn.size(); i++)
       if (Drawn[i].Name == name) return static_cast<int>(i);
+    return -1;
+  }
+
+  // Index of the first record drawn with this name at this spot, -1 when
+  // none (rectangles have no name).
+  int DrawnAt(const std::string& name, int32_t x, int32_t y) const {
+    for (size_t i = 0; i < Drawn.size(); i++)
+      if (Drawn[i].Name == name && Drawn[i].X == x && Drawn[i].Y == y) return static_cast<int>(i);
     return -1;
   }
 };
@@ -124,9 +132,10 @@ TEST_F(ModernTest, AfterTheGameOnlyBackdropBlastsHudAndResultsAreDrawn) {
   PlaceBomb(5, 1100, 100);
   Blasts[9] = BlastRec{true, 1150, 384, 0};
   RunModernGame();
-  int soldier = FirstDrawn("soldier");
-  ASSERT_GE(soldier, 0);
-  EXPECT_EQ(Drawn[soldier].X, 218) << "only the tally icon shows a soldier";
+  int soldiers = 0;
+  for (const DrawRecord& r : Drawn) soldiers += r.Name == "soldier";
+  EXPECT_EQ(soldiers, 1) << "only the tally icon shows a soldier";
+  EXPECT_GE(DrawnAt("soldier", 218, 118), 0);
   EXPECT_EQ(Soldiers[0].X, 1200);
   EXPECT_EQ(Bombs[5].Y, 100);
   EXPECT_GE(FirstDrawn("blast"), 0);
@@ -145,7 +154,7 @@ TEST_F(ModernTest, TheTenthMissEndsTheGameAtTheEndOfThePass) {
   EXPECT_GE(FirstDrawn("You Missed Ten Soldiers!"), 0);
 }
 
-TEST_F(ModernTest, ResultsScreenDrawingOrder) {
+TEST_F(ModernTest, TheResultsShowTalliesMedalAndTableOverTheirBackdrop) {
   GameOver = true;
   SoldiersKilled = 12;
   TanksKilled = 1;
@@ -155,29 +164,47 @@ TEST_F(ModernTest, ResultsScreenDrawingOrder) {
   Difficulty = 2;
   Fuel = 0;
   DrawResultsScreen();
-  std::vector<std::string> names;
-  for (const DrawRecord& r : Drawn) names.push_back(r.What == DrawRecord::ColorRect ? "#rect" : r.Name);
-  std::vector<std::string> want = {
-      "#rect", "bg2", "bg2", "#rect", "You Are Out of Fuel!", "Game Over", "Press Space to Return to the Main Menu",
-      "soldier", " x 12", "tank", " x 1", "bomb", "250%", "crate", " x 3", "missstar", "Platinum Medal Awarded"};
-  ASSERT_GE(names.size(), want.size());
-  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + want.size()), want);
-  EXPECT_EQ(Drawn[0].Width, 640);
-  EXPECT_EQ(Drawn[1].X, 0);
-  EXPECT_EQ(Drawn[2].X, 400);
-  EXPECT_EQ(Drawn[2].Y, 288);
-  EXPECT_EQ(Drawn[2].Red + Drawn[2].Green + Drawn[2].Blue, 0);
-  EXPECT_EQ(Drawn[3].X, 128);
-  EXPECT_EQ(Drawn[3].Height, 416);
-  EXPECT_EQ(Drawn[9].SrcX, 19);
-  EXPECT_EQ(Drawn[9].X, 343);
-  EXPECT_EQ(Drawn[15].X, 222);
-  EXPECT_EQ(Drawn[15].Y, 228);
-  EXPECT_EQ(Drawn[16].X, 253);
-  EXPECT_EQ(Drawn[16].Y, 235);
-  // The score table of the current difficulty follows: 900 beats the 500 entered.
-  EXPECT_EQ(names.back(), "Teff        ");
-  EXPECT_EQ(Drawn[FirstDrawn("900")].Y, 315);
+  // A sky gradient under everything, the ground strip in two black halves,
+  // and the dark panel over them that the texts stand on.
+  ASSERT_FALSE(Drawn.empty());
+  EXPECT_EQ(Drawn[0].What, DrawRecord::ColorRect);
+  EXPECT_EQ(std::make_pair(Drawn[0].Width, Drawn[0].Height), std::make_pair(640, 480));
+  int ground = DrawnAt("bg2", 0, 288), groundRight = DrawnAt("bg2", 400, 288);
+  ASSERT_GE(ground, 0);
+  ASSERT_GE(groundRight, 0);
+  for (int half : {ground, groundRight})
+    EXPECT_EQ(Drawn[half].Red + Drawn[half].Green + Drawn[half].Blue, 0) << "the strip is a black silhouette";
+  int panel = DrawnAt("", 128, 5);
+  ASSERT_GE(panel, 0);
+  EXPECT_EQ(Drawn[panel].Height, 416);
+  EXPECT_GT(panel, std::max(ground, groundRight));
+  struct Shown {
+    const char* name;
+    int32_t x, y;
+  } shown[] = {{"Game Over", 185, 20},
+               {"You Are Out of Fuel!", 235, 70},
+               {"Press Space to Return to the Main Menu", 166, 460},
+               {"soldier", 218, 118},
+               {" x 12", 253, 133},
+               {"tank", 343, 118},
+               {" x 1", 378, 133},
+               {"bomb", 218, 170},
+               {"250%", 253, 180},
+               {"crate", 343, 170},
+               {" x 3", 378, 180},
+               {"missstar", 222, 228},
+               {"Platinum Medal Awarded", 253, 235},
+               // The table of the difficulty played: its best 900 on top, Teff's 50 at the foot.
+               {"900", 246, 315},
+               {"Marlo       ", 306, 315},
+               {"50", 246, 375},
+               {"Teff        ", 306, 375}};
+  for (const Shown& s : shown) {
+    int at = DrawnAt(s.name, s.x, s.y);
+    EXPECT_GT(at, panel) << "\"" << s.name << "\" over the panel at " << s.x << "," << s.y;
+  }
+  EXPECT_EQ(Drawn[DrawnAt("tank", 343, 118)].SrcX, 19) << "the tank icon is cut from its own frame";
+  EXPECT_EQ(FirstDrawn("750"), -1) << "not the Simple table";
 }
 
 TEST_F(ModernTest, CauseLines) {
@@ -193,7 +220,11 @@ TEST_F(ModernTest, CauseLines) {
     SoldiersMissed = c.missed;
     Fuel = c.fuel;
     DrawResultsScreen();
-    EXPECT_EQ(Drawn[4].Name, c.line ? c.line : "Game Over");
+    std::vector<std::string> causes;
+    for (const DrawRecord& r : Drawn)
+      if (r.What == DrawRecord::Text && r.X == 235 && r.Y == 70) causes.push_back(r.Name);
+    EXPECT_EQ(causes, c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{})
+        << c.missed << " missed, fuel " << c.fuel;
   }
 }
 
@@ -215,8 +246,9 @@ TEST_F(ModernTest, AccuracyAndMedalLines) {
     BombsOnTarget = c.hits;
     BombsDropped = c.dropped;
     DrawResultsScreen();
-    EXPECT_GE(FirstDrawn(c.accuracy), 0) << c.accuracy;
-    EXPECT_EQ(Drawn.back().Name, c.medal);  // no table outside the arcade style
+    EXPECT_GE(DrawnAt(c.accuracy, 253, 180), 0) << c.accuracy;
+    EXPECT_GE(DrawnAt(c.medal, 253, 235), 0) << c.medal;
+    EXPECT_EQ(FirstDrawn("Marlo       "), -1) << "no table outside the arcade style";
   }
 }
 

@@ -1,12 +1,17 @@
 // Whole-game runs of the front end under the harness: every menu page, the
-// about screen twice, the console with typed commands, and "Exit".
+// about screen twice, the console with typed commands, and "Exit", with
+// what each screenshot shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "graphics/render_device.h"
 #include "test_support.h"
 
 namespace {
@@ -62,6 +67,50 @@ GameRun RunScript(const std::string& folder, const KeyScript& keys, std::vector<
     args.push_back(shot);
   }
   return RunGame(folder, args);
+}
+
+// A box of the screen, left and top inside, right and bottom outside.
+struct Box {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool Empty() const { return Right <= Left || Bottom <= Top; }
+  bool Inside(const Box& outer) const {
+    return Left >= outer.Left && Top >= outer.Top && Right <= outer.Right && Bottom <= outer.Bottom;
+  }
+};
+
+std::string Describe(const Box& box) {
+  if (box.Empty()) return "nothing";
+  return std::to_string(box.Left) + "," + std::to_string(box.Top) + " to " + std::to_string(box.Right) + "," +
+         std::to_string(box.Bottom);
+}
+
+// A screenshot's colours, the alpha byte left out; empty when it is no picture.
+ImagePixels ReadShot(const std::string& path) {
+  ImagePixels image;
+  std::string error;
+  if (!DecodeImage(ReadFile(path), image, error) || image.Width != 640 || image.Height != 480) return {};
+  for (uint32_t& pixel : image.Pixels) pixel &= 0xFFFFFF;
+  return image;
+}
+
+// The smallest box holding every pixel that differs between two shots.
+Box Changes(const ImagePixels& from, const ImagePixels& to) {
+  Box box{640, 480, 0, 0};
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (from.Pixels[size_t(y) * 640 + x] != to.Pixels[size_t(y) * 640 + x]) {
+        box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
+      }
+  return box;
+}
+
+// The share of a box's pixels that differ between two shots.
+double ShareChanged(const ImagePixels& from, const ImagePixels& to, const Box& box) {
+  int changed = 0;
+  for (int y = box.Top; y < box.Bottom; ++y)
+    for (int x = box.Left; x < box.Right; ++x)
+      changed += from.Pixels[size_t(y) * 640 + x] != to.Pixels[size_t(y) * 640 + x];
+  return double(changed) / ((box.Right - box.Left) * (box.Bottom - box.Top));
 }
 
 }  // namespace
@@ -144,7 +193,38 @@ TEST(FrontEndRuns, EveryPageAboutTwiceConsoleAndExit) {
                            "\"weights 2\"", "\"Gravity Set at 2\"", "\"Loading Missions...\"",
                            "\"nightshift.srm\""})
     EXPECT_TRUE(Has(dump, line)) << line;
-  for (const auto& shot : shots) EXPECT_TRUE(PathExists(shot.substr(shot.find(':') + 1))) << shot;
+
+  std::map<std::string, ImagePixels> shot;
+  for (const char* name : {"main", "options", "style", "chooser", "chooser2", "about", "about2", "console"}) {
+    shot[name] = ReadShot(folder + name + ".png");
+    ASSERT_FALSE(shot[name].Pixels.empty()) << name << ".png is no 640 x 480 picture";
+  }
+  // The main menu is a picture (sky, panel, title, rows), not a blank.
+  std::set<uint32_t> colours(shot["main"].Pixels.begin(), shot["main"].Pixels.end());
+  EXPECT_GE(colours.size(), 16u);
+
+  // Each page is the one before it with only its own part redrawn: the
+  // menu rows, the chooser's pack, the about panel, the console at the top.
+  const Box rows{200, 185, 470, 330}, chooser{200, 145, 560, 400}, pack{225, 170, 560, 320},
+      panel{64, 145, 576, 416}, picture{96, 155, 352, 283}, aboveOldRows{0, 0, 640, 330};
+  struct Step {
+    const char* from;
+    const char* to;
+    Box where;
+  } steps[] = {{"main", "options", rows},   {"options", "style", rows}, {"style", "chooser", chooser},
+               {"chooser", "chooser2", pack}, {"main", "about", panel},  {"main", "console", aboveOldRows}};
+  for (const Step& step : steps) {
+    Box changed = Changes(shot[step.from], shot[step.to]);
+    EXPECT_FALSE(changed.Empty()) << step.to << " looks just like " << step.from;
+    EXPECT_TRUE(changed.Inside(step.where))
+        << step.from << " to " << step.to << " changed " << Describe(changed) << ", not only " << Describe(step.where);
+  }
+  // The about panel shows the crew picture; the second visit may draw the
+  // other one, and nothing else changes.
+  EXPECT_GT(ShareChanged(shot["main"], shot["about"], picture), 0.5);
+  EXPECT_TRUE(Changes(shot["about"], shot["about2"]).Inside(picture));
+  // The console's dark back covers the top of the menu, text and all.
+  EXPECT_GT(ShareChanged(shot["main"], shot["console"], Box{0, 0, 640, 225}), 0.9);
 }
 
 TEST(FrontEndRuns, ModernModeWithoutPacksStartsAtOnce) {
