@@ -210,7 +210,7 @@ class WindowEventsTest : public ::testing::Test {
     std::fill(std::begin(PrevKeyState), std::end(PrevKeyState), 0);
     Settings = SettingsRec{};
     Screen = ScreenFrontEnd;
-    ClassicScreen = 0;
+    ClassicScreen = ClassicTitleScreen;
     ClassicOver = false;
     Paused = GameOver = false;
     MenuCursor = 2;
@@ -222,7 +222,7 @@ class WindowEventsTest : public ::testing::Test {
     ClearKeyBindings();
     Settings = SettingsRec{};
     Screen = ScreenFrontEnd;
-    ClassicScreen = 0;
+    ClassicScreen = ClassicTitleScreen;
     Paused = GameOver = false;
     std::fill(std::begin(DeviceKeys), std::end(DeviceKeys), 0);
     SDL_Quit();
@@ -283,7 +283,7 @@ TEST_F(WindowEventsTest, LosingTheWindowPausesOnlyARunningGame) {
   };
   for (const Case& c : cases) {
     Screen = c.screen;
-    ClassicScreen = c.classicScreen;
+    ClassicScreen = static_cast<ClassicScreenId>(c.classicScreen);
     GameOver = c.gameOver;
     ClassicOver = c.classicOver;
     Paused = c.pausedBefore;
