@@ -84,13 +84,11 @@ void FixLevelName() {
 }
 
 void ClearForces() {
-  for (SoldierRec& s : Soldiers) s = SoldierRec{};
-  for (TankRec& t : Tanks) t = TankRec{};
-  for (CrateRec& c : Crates) c = CrateRec{};
-  for (PopupRec& p : Popups) p = PopupRec{};
-  for (BombRec& b : Bombs) b = BombRec{};
-  for (BlastRec& b : Blasts) b = BlastRec{};
-  LiveSoldiers = LiveTanks = 0;
+  ResetSoldiers();
+  ResetTanks();
+  ResetCrates();
+  ResetPopups();
+  ResetBombs();
 }
 
 void SetUpMainMenu() {
@@ -164,7 +162,7 @@ void SetUpWorstFrame() {
 void SetUpClassic() {
   ClearForces();
   Screen = ScreenClassic;
-  ClassicScreen = 0;
+  ClassicScreen = ClassicTitleScreen;
   ClassicStartGame();
   Gravity = 0.0;
   ClassicBackRed = 0.25f;

@@ -14,6 +14,7 @@
 #include "platform/system.h"
 #include "shell/archive.h"
 #include "shell/shell.h"
+#include "world/bombs.h"
 #include "world/chopper.h"
 #include "world/level.h"
 
@@ -45,15 +46,14 @@ void OpenBenchDisplay(const std::string& folder) {
 
 void SetUpBusyFlight() {
   Screen = ScreenModern;
-  Paused = GameOver = false;
+  ResetGameState();
+  ResetChopper();
+  ResetBombs();
   FrameToggle = true;
-  Ammo = MaxAmmo = 100;
-  Fuel = MaxFuel = 50;
   Score = 12345;
   SoldiersMissed = 4;
   LevelTheme = 1;
   MakeLevelName();
-  ChopperX = 1231;
   ChopperY = 200;
   ChopperFlying = true;
   GetReadySoundPlayed = true;

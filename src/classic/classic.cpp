@@ -2,7 +2,6 @@
 // the field, bombs dropped from it and soldiers walking along the bottom.
 #include "classic/classic.h"
 
-#include "classic/classic.h"
 #include "core/conventions.h"
 #include "core/loop.h"
 #include "core/state.h"
@@ -24,11 +23,7 @@ constexpr int16_t kSoldierSize = 29;
 constexpr int16_t kSoldierStartX = -32;
 constexpr int16_t kSoldierY = 355;
 
-constexpr int16_t kSoundMissMan = 1;
-constexpr int16_t kSoundDropBomb = 2;
-constexpr int16_t kSoundPopMan = 3;
-
-void RestartSound(int16_t slot) {
+void RestartSound(SoundSlot slot) {
   StopSound(slot);
   PlaySound(slot);
 }
@@ -52,7 +47,7 @@ void HitClassicSoldier(ClassicSoldierRec& soldier) {
     if (!bomb.Active || !BombTouches(bomb, soldier)) continue;
     bomb.HitsLeft -= 1;
     if (bomb.HitsLeft <= 0) bomb.Active = false;
-    RestartSound(kSoundPopMan);
+    RestartSound(SoundPopMan);
     ClassicHits += 1;
     ClassicScore += 50;
     soldier.Active = false;
@@ -66,6 +61,31 @@ void DrawHudLine(const std::string& text, int16_t x, int16_t y) {
 
 }  // namespace
 
+void ResetClassic() {
+  ClassicScore = 0;
+  ClassicOver = false;
+  ClassicMissed = 0;
+  ClassicHits = 0;
+  ClassicLiveSoldiers = 0;
+  ClassicChopperY = ClassicStartY;
+  ClassicChopperX = ClassicStartX;
+  ClassicChopperFacing = ClassicFacingRight;
+  for (ClassicBombRec& bomb : ClassicBombs) bomb.Active = false;
+  for (ClassicSoldierRec& soldier : ClassicSoldiers) soldier.Active = false;
+}
+
+void PostMessage(const std::string& text) {
+  MessageText = text;
+  MessageAlpha = 0;
+  MessageRising = true;
+}
+
+void ResetClassicMessage() {
+  MessageAlpha = 0;
+  MessageRising = false;
+  MessageText = "";
+}
+
 void DrawClassicBackground() {
   DrawGradientRect(116, 35, 408, 363, 0, 1, 1, 1);
   DrawGradientRect(116, 398, 408, 42, 1, 1, 1, 1);
@@ -78,17 +98,17 @@ void MoveClassicChopper() {
     if (ClassicChopperY < kSinkFloor) ClassicChopperY += 2;
     return;
   }
-  if (ClassicChopperFacing == 0) {
+  if (ClassicChopperFacing == ClassicFacingLeft) {
     ClassicChopperX -= 2;
     if (ClassicChopperX <= 0) {
       ClassicChopperX = 0;
-      ClassicChopperFacing = 85;
+      ClassicChopperFacing = ClassicFacingRight;
     }
-  } else if (ClassicChopperFacing == 85) {
+  } else if (ClassicChopperFacing == ClassicFacingRight) {
     ClassicChopperX += 2;
     if (ClassicChopperX >= kChopperRightmost) {
       ClassicChopperX = kChopperRightmost;
-      ClassicChopperFacing = 0;
+      ClassicChopperFacing = ClassicFacingLeft;
     }
   }
 }
@@ -113,7 +133,7 @@ void DropClassicBomb() {
   bomb.X = NearShort(IntFloor(kChopperWidth / 2.0) - IntFloor(kBombSize / 2.0) + ClassicChopperX);
   bomb.Age = 0;
   bomb.FrameY = 0;
-  RestartSound(kSoundDropBomb);
+  RestartSound(SoundDropBomb);
 }
 
 void UpdateClassicBombs() {
@@ -152,7 +172,7 @@ void UpdateClassicSoldiers() {
     if (!soldier.Active) continue;
     soldier.X += 1;
     if (soldier.X >= kFieldWidth) {
-      RestartSound(kSoundMissMan);
+      RestartSound(SoundMissMan);
       ClassicMissed += 1;
       soldier.Active = false;
       ClassicLiveSoldiers -= 1;

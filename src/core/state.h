@@ -44,6 +44,27 @@ inline int16_t GameStyle = 0;
 inline bool Paused = false;
 inline bool GameOver = false;
 inline bool GetReadySoundPlayed = false;
+inline bool GameOverSoundPlayed = false;
+// Cleared, the title tune starts again the next time the main menu shows.
+inline bool MenuMusicStarted = false;
+inline float FadeAlpha = 0;  // the results screen's fade, 0 to 1
+// The high-score row this game won, 0 to 4; 7 while it has won none.
+inline int16_t NewScoreRank = 0;
+inline constexpr int16_t NoScoreRank = 7;
+
+// The flow flags and the score of a game from its start. The options, the
+// style, the cheats and Gravity stay as they are.
+inline void ResetGameState() {
+  MenuMusicStarted = false;
+  GameOverSoundPlayed = false;
+  GetReadySoundPlayed = false;
+  Paused = false;
+  FadeAlpha = 0;
+  GameOver = false;
+  Score = 0;
+  SoldiersMissed = 0;
+  NewScoreRank = NoScoreRank;
+}
 
 // Cheat flags: changed only by the console, kept across games.
 inline bool CheatsUnlocked = false;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int16_t kGroundY = 416;
 
-void Restart(int16_t slot) {
+void Restart(SoundSlot slot) {
   StopSound(slot);
   PlaySound(slot);
 }
@@ -34,12 +34,12 @@ void MysteryPickUp() {
   int16_t y = static_cast<int16_t>(ChopperY - 2);
   if (IntFloor(Rnd() * 5) == 0) {
     if (Fuel <= 0) return;
-    Restart(13);
+    Restart(SoundMaxFuelUp);
     AddPopup("MAX FUEL UP!!", x, y);
     MaxFuel = RaisedCapacity(MaxFuel, IntFloor(Score / 8.0) * Rnd());
     Fuel = MaxFuel;
   } else {
-    Restart(12);
+    Restart(SoundMaxAmmoUp);
     AddPopup("MAX AMMO UP!!", x, y);
     MaxAmmo = RaisedCapacity(MaxAmmo, IntFloor(Score / 4.0) * Rnd());
     Ammo = MaxAmmo;
@@ -47,17 +47,17 @@ void MysteryPickUp() {
 }
 
 void PickUp(CrateRec& c) {
-  Restart(8);
+  Restart(SoundCrate);
   CratesCaught += 1;
   int16_t x = static_cast<int16_t>(ChopperX + 16);
   int16_t y = static_cast<int16_t>(ChopperY - 2);
   if (c.Kind == 1) {
-    Restart(10);
+    Restart(SoundAmmoUp);
     AddPopup("AMMO UP", x, y);
     Ammo = ClampToShort(Ammo + IntFloor(MaxAmmo * 0.25));
     if (Ammo > MaxAmmo) Ammo = MaxAmmo;
   } else if (c.Kind == 2) {
-    Restart(11);
+    Restart(SoundFuelUp);
     AddPopup("FUEL UP", x, y);
     Fuel = ClampToShort(Fuel + IntFloor(MaxFuel * 0.33));
     if (Fuel > MaxFuel) Fuel = MaxFuel;
@@ -93,6 +93,11 @@ void UpdateCrate(CrateRec& c) {
 }
 
 }  // namespace
+
+void ResetCrates() {
+  CratesCaught = 0;
+  for (CrateRec& crate : Crates) crate.Active = false;
+}
 
 void SpawnCrate() {
   if (Paused) return;

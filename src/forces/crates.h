@@ -12,6 +12,8 @@ struct CrateRec {
 
 inline CrateRec Crates[16];
 
+// No crate falling and none caught yet.
+void ResetCrates();
 void SpawnCrate();
 void UpdateCrates();
 // The minimap's dots of the falling crates, coloured by kind.

@@ -43,6 +43,10 @@ void Fade(PopupRec& p) {
 
 }  // namespace
 
+void ResetPopups() {
+  for (PopupRec& popup : Popups) popup.Active = false;
+}
+
 void DrawPopups() {
   if (Paused) return;
   for (PopupRec& p : Popups) {

@@ -15,5 +15,7 @@ struct PopupRec {
 
 inline PopupRec Popups[32];
 
+// No pop-up showing.
+void ResetPopups();
 void AddPopup(const std::string& text, int16_t x, int16_t y);
 void DrawPopups();

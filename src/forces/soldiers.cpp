@@ -18,9 +18,9 @@ constexpr int16_t kGroundY = 416;
 constexpr int16_t kWorldWidth = 2560;
 
 void SoldierDown(SoldierRec& s, int32_t points, int16_t onTarget, const char* popup) {
-  StopSound(6);
-  StopSound(7);
-  PlaySound(7);
+  StopSound(SoundMiss);
+  StopSound(SoundHit);
+  PlaySound(SoundHit);
   LiveSoldiers -= 1;
   Score += points;
   CountBombsOnTarget(onTarget);
@@ -77,6 +77,12 @@ void TestHits(SoldierRec& s) {
 }
 
 }  // namespace
+
+void ResetSoldiers() {
+  LiveSoldiers = 0;
+  SoldiersKilled = 0;
+  for (SoldierRec& soldier : Soldiers) soldier.Active = false;
+}
 
 void SpawnSoldier() {
   int i = 0;

@@ -17,6 +17,8 @@ struct SoldierRec {
 inline SoldierRec Soldiers[256];
 inline int16_t LiveSoldiers = 0;
 
+// No soldier out and none killed yet.
+void ResetSoldiers();
 void SpawnSoldier();
 void UpdateSoldiers();
 // The walk step of the 50-millisecond tick.

@@ -49,8 +49,8 @@ void MaybeFire(TankRec& t) {
   t.BulletVelX = 8;
   t.BulletX = NearShort(t.X + 68);
   t.BulletY = NearShort(t.Y + 3);
-  StopSound(4);
-  PlaySound(4);
+  StopSound(SoundTankShot);
+  PlaySound(SoundTankShot);
 }
 
 void DrawHealthBar(const TankRec& t) {
@@ -72,9 +72,9 @@ void HitTank(TankRec& t, int b) {
   t.TintG = t.TintB = 0.25f;
   CountBombsOnTarget(2);
   t.HitPoints -= 1;
-  StopSound(6);
-  StopSound(7);
-  PlaySound(7);
+  StopSound(SoundMiss);
+  StopSound(SoundHit);
+  PlaySound(SoundHit);
   if (t.HitPoints <= 0) {
     LiveTanks -= 1;
     Score += 100;
@@ -115,6 +115,12 @@ void UpdateTank(TankRec& t) {
 }
 
 }  // namespace
+
+void ResetTanks() {
+  LiveTanks = 0;
+  TanksKilled = 0;
+  for (TankRec& tank : Tanks) tank.Active = false;
+}
 
 void SpawnTank() {
   int i = 0;

@@ -22,6 +22,8 @@ struct TankRec {
 inline TankRec Tanks[32];
 inline int16_t LiveTanks = 0;
 
+// No tank out and none destroyed yet.
+void ResetTanks();
 void SpawnTank();
 void UpdateTanks();
 // The tread step of the 50-millisecond tick.

@@ -31,7 +31,6 @@ void AddToHistory(const std::string& text, int16_t lineCount) {
 void PrepareFramework() {
   try {
     AppFolder = ProgramFolder();
-    if (AppFolder.empty() || AppFolder.back() != '/') AppFolder += '/';
     // Whatever stands at the log's name goes, the last run's log or a link
     // or FIFO that would send the log somewhere else.
     if (EntryExists(AppFolder + "debug.txt")) DeleteFile(AppFolder + "debug.txt");

@@ -7,9 +7,6 @@
 
 #include "platform/system.h"
 
-// The program folder with a trailing separator; every file lives in it.
-inline std::string AppFolder;
-
 // Console history: 61 lines, 60 the newest position (always left empty).
 inline std::string ConsoleLines[61];
 

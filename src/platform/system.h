@@ -29,6 +29,9 @@ std::string MessageLine(const std::string& text);
 
 // The folder the game reads and writes, with a trailing '/'.
 std::string ProgramFolder();
+// The game's own copy of it, taken once at start-up (PrepareFramework), by
+// which every file of the game is named.
+inline std::string AppFolder;
 
 // The game's files are plain files in the program folder. Every service
 // below works on the folder entry itself: a link is never followed, a

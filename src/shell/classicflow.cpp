@@ -4,11 +4,11 @@
 
 #include "classic/classic.h"
 #include "core/conventions.h"
+#include "core/loop.h"
 #include "core/state.h"
 #include "graphics/fonts.h"
 #include "graphics/textures.h"
 #include "shell/newgame.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -119,9 +119,9 @@ void StepComponent(float& component, const std::string& label) {
 }  // namespace
 
 void RunClassicMode() {
-  if (ClassicScreen == 1)
+  if (ClassicScreen == ClassicGameScreen)
     RunClassicGame();
-  else if (ClassicScreen == 0)
+  else if (ClassicScreen == ClassicTitleScreen)
     RunClassicTitle();
   DrawClassicFrame();
 }
@@ -135,12 +135,6 @@ void DrawClassicFrame() {
   DrawGradientRect(112, 31, 4, 413, 0, 0, 0, 1);
   DrawGradientRect(524, 31, 4, 413, 0, 0, 0, 1);
   DrawText(FontArialBlack8, MessageText, 5, 5, PackColor(1, 1, 1, MessageAlpha));
-}
-
-void PostMessage(const std::string& text) {
-  MessageText = text;
-  MessageAlpha = 0;
-  MessageRising = true;
 }
 
 void ClassicPresetKey(int preset, bool pressed) {
@@ -157,32 +151,23 @@ void ClassicStepBlue() { StepComponent(ClassicBackBlue, "Blue"); }
 void ClassicStepGreen() { StepComponent(ClassicBackGreen, "Green"); }
 
 void ClassicEscapeKey() {
-  if (ClassicScreen == 0)
+  if (ClassicScreen == ClassicTitleScreen)
     Screen = ScreenFrontEnd;
-  else if (ClassicScreen == 1 && !Paused)
+  else if (ClassicScreen == ClassicGameScreen && !Paused)
     ClassicOver = true;
 }
 
 void ClassicFaceLeft() {
-  if (!Paused) ClassicChopperFacing = 0;
+  if (!Paused) ClassicChopperFacing = ClassicFacingLeft;
 }
 
 void ClassicFaceRight() {
-  if (!Paused) ClassicChopperFacing = 85;
+  if (!Paused) ClassicChopperFacing = ClassicFacingRight;
 }
 
 void ClassicPlayAgain() {
-  if (ClassicScreen != 1 || !ClassicOver) return;
-  for (ClassicSoldierRec& soldier : ClassicSoldiers) soldier.Active = false;
-  for (ClassicBombRec& bomb : ClassicBombs) bomb.Active = false;
-  ClassicHits = 0;
-  ClassicMissed = 0;
-  ClassicLiveSoldiers = 0;
-  ClassicScore = 0;
-  ClassicOver = false;
-  ClassicChopperY = 56;
-  ClassicChopperX = 128;
-  ClassicChopperFacing = 85;
+  if (ClassicScreen != ClassicGameScreen || !ClassicOver) return;
+  ResetClassic();
 }
 
 void ClassicToggleSound() {
@@ -197,15 +182,15 @@ void ClassicScoreCheat() {
 }
 
 void ClassicBackToTitle() {
-  if (ClassicScreen == 1 && ClassicOver) ClassicScreen = 0;
+  if (ClassicScreen == ClassicGameScreen && ClassicOver) ClassicScreen = ClassicTitleScreen;
 }
 
 void ClassicStartGame() {
-  if (ClassicScreen != 0) return;
+  if (ClassicScreen != ClassicTitleScreen) return;
   NewGame();
-  ClassicScreen = 1;
+  ClassicScreen = ClassicGameScreen;
 }
 
 void ClassicSpaceKey() {
-  if (ClassicScreen == 1) DropClassicBomb();
+  if (ClassicScreen == ClassicGameScreen) DropClassicBomb();
 }

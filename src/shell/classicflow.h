@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "classic/classic.h"
 
@@ -12,8 +11,6 @@ inline constexpr uint8_t kClassicScoreKey = 0x25;  // K
 
 void RunClassicMode();
 void DrawClassicFrame();
-// Post a status message: it fades in from nothing.
-void PostMessage(const std::string& text);
 
 // Key bindings of the classic mode (Screen 1), in HandleKeys' order.
 void ClassicPresetKey(int preset, bool pressed);  // preset 1..9, and 0

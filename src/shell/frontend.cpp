@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int16_t kTitleTuneSlot = 15;
-
 enum class Page { Main, Style, Packs, Options };
 
 // The options page wins over everything; the pack chooser lives inside the
@@ -68,8 +66,8 @@ void DrawOptionsPage() {
 
 void DrawMainPage() {
   if (!MenuMusicStarted) {
-    StopSound(kTitleTuneSlot);
-    PlaySound(kTitleTuneSlot);
+    StopSound(SoundTitle);
+    PlaySound(SoundTitle);
     MenuMusicStarted = true;
   }
   DrawRow(0, "Modern Mode");

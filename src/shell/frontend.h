@@ -3,11 +3,13 @@
 
 #include <cstdint>
 
+// The menus read MenuMusicStarted, one of the flags every new game clears.
+#include "core/state.h"
+
 inline bool InOptionsMenu = false;
 inline bool InStyleMenu = false;
 inline bool InPackMenu = false;
 inline int16_t MenuCursor = 0;
-inline bool MenuMusicStarted = false;
 inline bool AboutPictureAlt = false;
 
 void RunFrontEnd();

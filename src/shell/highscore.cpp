@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int16_t kNoRank = 7;
-
 // Record numbers (from 1) of each value in the file.
 size_t ScoreRecord(int d, int r) { return 1 + 6 * r + (d - 1); }
 size_t NameRecord(int d, int r) { return 4 + 6 * r + (d - 1); }
@@ -159,9 +157,9 @@ void InsertHighScore(int32_t newScore) {
 }
 
 void EnterHighScoreName() {
-  if (NewScoreRank == kNoRank) {
+  if (NewScoreRank == NoScoreRank) {
     InsertHighScore(Score);
-    if (NewScoreRank != kNoRank) {
+    if (NewScoreRank != NoScoreRank) {
       NameBuffer = "";
       EnteringName = true;
     }

@@ -17,7 +17,6 @@ struct HighScoreRow {
 inline HighScoreRow HighScores[4][5];
 inline int16_t HighScoreReserved[4] = {0, 0, 0, 0};
 
-inline int16_t NewScoreRank = 0;
 inline bool EnteringName = false;
 inline std::string NameBuffer;
 

@@ -65,17 +65,17 @@ void ClassicLetterKeys() {
   if (Screen == ScreenClassic && KeyPressed(DIK_S)) ClassicToggleSound();
   if (Screen == ScreenClassic && KeyPressed(kClassicScoreKey)) ClassicScoreCheat();
   if (Screen == ScreenClassic && KeyPressed(DIK_N)) ClassicBackToTitle();
-  if (Screen == ScreenClassic && ClassicScreen == 0 && KeyPressed(DIK_F2)) ClassicStartGame();
+  if (Screen == ScreenClassic && ClassicScreen == ClassicTitleScreen && KeyPressed(DIK_F2)) ClassicStartGame();
 }
 
 void PauseKeys() {
   for (uint8_t key : {DIK_F3, DIK_PAUSE, DIK_P})
-    if (KeyPressed(key) && (ClassicScreen == 1 || Screen == ScreenModern)) TogglePause();
+    if (KeyPressed(key) && (ClassicScreen == ClassicGameScreen || Screen == ScreenModern)) TogglePause();
 }
 
 void SpaceKey() {
   if (!KeyHeld(DIK_SPACE)) return;
-  if (Screen == ScreenClassic && ClassicScreen == 1) ClassicSpaceKey();
+  if (Screen == ScreenClassic && ClassicScreen == ClassicGameScreen) ClassicSpaceKey();
   else if (Screen == ScreenModern) ModernSpaceKey();
 }
 

@@ -136,8 +136,8 @@ void RunModernGame() {
 
 void DrawResultsScreen() {
   if (!GameOverSoundPlayed) {
-    StopSound(14);
-    PlaySound(14);
+    StopSound(SoundGameOver);
+    PlaySound(SoundGameOver);
     GameOverSoundPlayed = true;
   }
   StepFade();

@@ -4,9 +4,7 @@
 
 #include "graphics/textures.h"
 
-inline float FadeAlpha = 0;
 inline PackedColor FadeTextColour = 0;
-inline bool GameOverSoundPlayed = false;
 
 void RunModernGame();
 void DrawResultsScreen();

@@ -224,7 +224,7 @@ bool WaitOutTheLogo(uint32_t milliseconds) {
 void PauseWhenAway() {
   if (!Settings.PauseOnFocusLoss || Paused) return;
   bool modern = Screen == ScreenModern && !GameOver;
-  bool classic = Screen == ScreenClassic && ClassicScreen == 1 && !ClassicOver;
+  bool classic = Screen == ScreenClassic && ClassicScreen == ClassicGameScreen && !ClassicOver;
   if (modern || classic) TapKey(DIK_P);
 }
 

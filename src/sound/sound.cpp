@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr int16_t kFirstSlot = 1;
-constexpr int16_t kLastSlot = 15;
-constexpr int16_t kLastEffectSlot = 8;
+constexpr int16_t kFirstSlot = SoundMissMan;
+constexpr int16_t kLastSlot = SoundTitle;
+constexpr int16_t kLastEffectSlot = SoundCrate;
 
 // Slot 0 stays empty, so the slot number is the index.
 constexpr const char* kSlotFiles[kLastSlot + 1] = {
@@ -72,8 +72,8 @@ void InitDirectSound() {
 
 void LoadSounds() {
   if (!AudioAvailable) return;
-  std::string folder = AppFolder.empty() ? ProgramFolder() : AppFolder;
-  if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+  std::string folder = AppFolder;
+  if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += '/';
   for (int16_t slot = kFirstSlot; slot <= kLastSlot; ++slot) LoadSoundSlot(slot, folder + kSlotFiles[slot]);
 }
 

@@ -4,6 +4,27 @@
 #include <cstdint>
 #include <string>
 
+// The slots by the file each one is loaded from: 1 to 8 are the effects
+// (the sound option), 9 to 15 the spoken lines and the title tune (the voice
+// option).
+enum SoundSlot : int16_t {
+  SoundMissMan = 1,
+  SoundDropBomb = 2,
+  SoundPopMan = 3,
+  SoundTankShot = 4,
+  SoundDrop = 5,
+  SoundMiss = 6,
+  SoundHit = 7,
+  SoundCrate = 8,
+  SoundGetReady = 9,
+  SoundAmmoUp = 10,
+  SoundFuelUp = 11,
+  SoundMaxAmmoUp = 12,
+  SoundMaxFuelUp = 13,
+  SoundGameOver = 14,
+  SoundTitle = 15,
+};
+
 inline bool AudioAvailable = true;
 
 // Harness: no audio device is opened at all (AudioAvailable becomes False).

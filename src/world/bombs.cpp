@@ -11,14 +11,14 @@
 
 namespace {
 
+constexpr int16_t kStartAmmo = 100;
+
 constexpr int16_t kSlots = 16;
 constexpr int16_t kNormalSize = 32;
 constexpr int16_t kLargeSize = 128;
 constexpr int16_t kLandingY = 416;  // a 32-pixel bomb's bottom on the ground line 448
 constexpr int16_t kBlastTop = 384;
 constexpr int16_t kBlastStrip = 512;
-constexpr int16_t kDropSound = 5;
-constexpr int16_t kBlastSound = 6;
 
 int16_t FreeBombSlot() {
   for (int16_t i = 0; i < kSlots; ++i)
@@ -41,6 +41,16 @@ void FallOneFrame(int16_t i) {
 
 }  // namespace
 
+void ResetBombs() {
+  MaxAmmo = kStartAmmo;
+  Ammo = kStartAmmo;
+  BombTexture = "bomb";
+  BombsDropped = 0;
+  BombsOnTarget = 0;
+  for (BombRec& bomb : Bombs) bomb.Active = false;
+  for (BlastRec& blast : Blasts) blast.Active = false;
+}
+
 // Released only from high enough up, one every three ticks at most, and
 // counted double so a blast kill can count as half a hit. The count stops at
 // the top of its 16 bits: an endless supply (the invulnerability cheat, or
@@ -58,8 +68,8 @@ void DropBomb() {
   CountBombRelease();
   Ammo = static_cast<int16_t>(Ammo - 1);
   BombCooldown = 0;
-  StopSound(kDropSound);
-  PlaySound(kDropSound);
+  StopSound(SoundDrop);
+  PlaySound(SoundDrop);
 }
 
 // Each bomb is drawn where the previous frame left it, then moved, so the
@@ -80,8 +90,8 @@ void UpdateBombs() {
 void AddBlast(int16_t x, int16_t y, int16_t slot) {
   if (Paused) return;
   if (slot < 0 || slot >= kSlots) return;
-  StopSound(kBlastSound);
-  PlaySound(kBlastSound);
+  StopSound(SoundMiss);
+  PlaySound(SoundMiss);
   Blasts[slot] = BlastRec{true, x, y, 0};
 }
 

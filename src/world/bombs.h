@@ -24,6 +24,9 @@ inline BlastRec Blasts[16];
 inline std::string BombTexture = "bomb";
 inline int16_t BombCooldown = 0;
 
+// A new game's full magazine of plain bombs, the accuracy tally at zero and
+// no bomb or blast out. The cooldown runs on from the last game.
+void ResetBombs();
 void DropBomb();
 void UpdateBombs();
 void AddBlast(int16_t x, int16_t y, int16_t slot);

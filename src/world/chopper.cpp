@@ -17,6 +17,9 @@ constexpr int16_t kBottomOfBand = 384;
 constexpr int16_t kRightLimit = 2432;
 constexpr int16_t kTakeOffEnd = 128;
 constexpr int16_t kBlastTop = 384;
+// Mid-strip, less a quarter of the chopper sheet's width.
+constexpr int16_t kStartX = 2560 / 2 - 196 / 4;
+constexpr int16_t kStartFuel = 50;
 
 // Out of fuel the chopper drops straight down from where it is; its top
 // passing 402 puts its skids on the ground line.
@@ -79,6 +82,16 @@ void BurnSidewaysFuel() {
 }
 
 }  // namespace
+
+void ResetChopper() {
+  ChopperVelX = 0;
+  ChopperVelY = 0;
+  ChopperY = kBottomOfBand;
+  Fuel = kStartFuel;
+  MaxFuel = kStartFuel;
+  ChopperX = kStartX;
+  ChopperFlying = false;
+}
 
 void UpdateChopper() {
   if (Paused) return;

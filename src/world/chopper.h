@@ -11,6 +11,9 @@ inline bool ChopperFlying = false;
 inline int16_t ChopperFacing = 0;
 inline int16_t ChopperFrameY = 0;
 
+// A new game's chopper on the ground at mid-strip, full of fuel, not yet
+// flying. Its facing and frame row stay as the last game left them.
+void ResetChopper();
 void UpdateChopper();
 void DrawChopper();
 // The rotor step of the 50-millisecond tick.

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int16_t kTitleTune = 15;
-constexpr int16_t kGetReadyVoice = 9;
 constexpr int32_t kGaugeWidth = 175;
 
 void BandText(const std::string& text, int16_t x, int16_t y) { DrawText(FontTerminal9, text, x, y, ColorWhite); }
@@ -33,9 +31,9 @@ void MapDot(double worldX, double worldY, int32_t size, float red, float green, 
 void GetReady() {
   if (ChopperFlying) return;
   if (!GetReadySoundPlayed) {
-    StopSound(kTitleTune);
-    StopSound(kGetReadyVoice);
-    PlaySound(kGetReadyVoice);
+    StopSound(SoundTitle);
+    StopSound(SoundGetReady);
+    PlaySound(SoundGetReady);
     GetReadySoundPlayed = true;
   }
   if (FrameToggle || SteadyMessages) DrawText(FontArialBlack32, "Get Ready!", 200, 220, ColorWhite);

@@ -16,6 +16,11 @@ constexpr int16_t kCloudTop = 224;
 constexpr int16_t kHillTop = 288;
 constexpr int16_t kGroundTop = 448;
 
+// The name's words, by theme; both themes share the nouns.
+constexpr const char* kPlainAdjectives[4] = {"Shadow ", "Sunset ", "Leafy ", "Dusty "};
+constexpr const char* kSnowAdjectives[4] = {"Snowy ", "Avalanche ", "Frost ", "Ice "};
+constexpr const char* kLevelNouns[5] = {"Valley", "Mountains", "Ridge", "Canyon", "Hills"};
+
 const char* HillTexture() { return LevelTheme == 1 ? "bg2" : "bg"; }
 const char* GroundTexture() { return LevelTheme == 1 ? "ground1" : "ground2"; }
 
@@ -60,20 +65,12 @@ void DrawMenuLook() {
 
 }  // namespace
 
+void ResetLevel() {
+  LevelTheme = static_cast<int16_t>(IntFloor(Rnd() * 2.0));
+  MakeLevelName();
+}
+
 void MakeLevelName() {
-  PlainAdjectives[0] = "Shadow ";
-  PlainAdjectives[1] = "Sunset ";
-  PlainAdjectives[2] = "Leafy ";
-  PlainAdjectives[3] = "Dusty ";
-  SnowAdjectives[0] = "Snowy ";
-  SnowAdjectives[1] = "Avalanche ";
-  SnowAdjectives[2] = "Frost ";
-  SnowAdjectives[3] = "Ice ";
-  LevelNouns[0] = "Valley";
-  LevelNouns[1] = "Mountains";
-  LevelNouns[2] = "Ridge";
-  LevelNouns[3] = "Canyon";
-  LevelNouns[4] = "Hills";
   Randomize();
   LevelAdjectiveIndex = static_cast<int16_t>(IntFloor(Rnd() * 4.0));
   Randomize();
@@ -85,8 +82,8 @@ void MakeLevelName() {
 std::string LevelName() {
   if (LevelAdjectiveIndex < 0 || LevelAdjectiveIndex > 3 || LevelNounIndex < 0 || LevelNounIndex > 4)
     return "";
-  const std::string* adjectives = LevelTheme == 1 ? SnowAdjectives : PlainAdjectives;
-  return UpperCase(adjectives[LevelAdjectiveIndex] + LevelNouns[LevelNounIndex]);
+  const char* const* adjectives = LevelTheme == 1 ? kSnowAdjectives : kPlainAdjectives;
+  return UpperCase(std::string(adjectives[LevelAdjectiveIndex]) + kLevelNouns[LevelNounIndex]);
 }
 
 // Puts the point 47 pixels right of the chopper's left edge at mid-screen.

@@ -8,12 +8,11 @@
 inline int16_t ScrollX = 0;
 inline int16_t CloudDrift = 0;
 inline int16_t LevelTheme = 0;
-inline std::string PlainAdjectives[4];
-inline std::string SnowAdjectives[4];
-inline std::string LevelNouns[5];
 inline int16_t LevelAdjectiveIndex = 0;
 inline int16_t LevelNounIndex = 0;
 
+// A new game's theme and name, both drawn from the random source.
+void ResetLevel();
 void MakeLevelName();
 // The upper-case level name the head-up display shows.
 std::string LevelName();

@@ -26,24 +26,13 @@ class ClassicTest : public ::testing::Test {
   }
   void SetUp() override {
     FillColorConstants();
-    for (ClassicBombRec& bomb : ClassicBombs) bomb = ClassicBombRec{};
-    for (ClassicSoldierRec& soldier : ClassicSoldiers) soldier = ClassicSoldierRec{};
-    ClassicChopperX = 128;
-    ClassicChopperY = 56;
-    ClassicChopperFacing = 85;
+    ResetGameState();
+    ResetClassic();
+    ResetClassicMessage();
     ClassicChopperFrameY = 0;
-    ClassicLiveSoldiers = 0;
-    ClassicHits = 0;
-    ClassicScreen = 1;
-    ClassicOver = false;
-    ClassicScore = 0;
-    ClassicMissed = 0;
+    ClassicScreen = ClassicGameScreen;
     ClassicBackRed = ClassicBackGreen = ClassicBackBlue = 0;
-    MessageText = "";
-    MessageAlpha = 0;
-    MessageRising = false;
     Screen = ScreenClassic;
-    Paused = false;
     CheatsUnlocked = false;
     CheatClassicPhysics = false;
     Gravity = 0.5;

@@ -71,7 +71,7 @@ TEST_F(ClassicTest, TimedStepsRunOnlyPastTheirInterval) {
   for (const Case& c : cases) {
     SetUp();
     ClassicOver = true;  // the steps run on the end display too
-    ClassicBombs[0].Active = true;
+    ClassicBombs[0] = ClassicBombRec{.Active = true};
     AnimTick = c.anim;
     FlashTick = c.flash;
     RunClassicMode();
@@ -137,7 +137,7 @@ TEST_F(ClassicTest, BombsDroppedOnTheEndDisplayStayPutAndUnseen) {
 }
 
 TEST_F(ClassicTest, TitleFlashesRedYellowOrange) {
-  ClassicScreen = 0;
+  ClassicScreen = ClassicTitleScreen;
   struct Case {
     int16_t phase;
     PackedColor color;
@@ -160,7 +160,7 @@ TEST_F(ClassicTest, TitleFlashesRedYellowOrange) {
 }
 
 TEST_F(ClassicTest, TitleTextsThenTheFrame) {
-  ClassicScreen = 0;
+  ClassicScreen = ClassicTitleScreen;
   RunClassicMode();
   ASSERT_GE(Drawn.size(), 9u);
   EXPECT_EQ(Drawn[0].X, 156);

@@ -93,7 +93,7 @@ TEST_F(ClassicTest, EscapeLeavesTheTitleOrEndsAnUnpausedGame) {
   };
   for (const Case& c : cases) {
     SetUp();
-    ClassicScreen = c.classicScreen;
+    ClassicScreen = static_cast<ClassicScreenId>(c.classicScreen);
     Paused = c.paused;
     ClassicEscapeKey();
     EXPECT_EQ(Screen, c.wantScreen) << c.classicScreen << c.paused;
@@ -120,7 +120,7 @@ TEST_F(ClassicTest, F2StartsAGameOnlyFromTheTitle) {
   } cases[] = {{1, false, false}, {1, true, false}, {0, false, true}};
   for (const Case& c : cases) {
     SetUp();
-    ClassicScreen = c.classicScreen;
+    ClassicScreen = static_cast<ClassicScreenId>(c.classicScreen);
     ClassicOver = c.over;
     ClassicScore = 450;
     ClassicMissed = 3;
@@ -143,7 +143,7 @@ TEST_F(ClassicTest, ScoreCheatOnlyWhileUnlockedAndF2ClearsIt) {
   EXPECT_EQ(ClassicScore, 0);
   EXPECT_EQ(MessageText, "");
   CheatsUnlocked = true;
-  ClassicScreen = 0;
+  ClassicScreen = ClassicTitleScreen;
   ClassicScoreCheat();
   EXPECT_EQ(ClassicScore, 99950);
   EXPECT_NE(MessageText.find("K"), std::string::npos);
@@ -169,7 +169,7 @@ TEST_F(ClassicTest, PlayAgainAndBackToTitleNeedAFinishedGame) {
   } cases[] = {{1, true, true, 0}, {1, false, false, 1}, {0, true, false, 0}};
   for (const Case& c : cases) {
     SetUp();
-    ClassicScreen = c.classicScreen;
+    ClassicScreen = static_cast<ClassicScreenId>(c.classicScreen);
     ClassicOver = c.over;
     ClassicScore = 700;
     ClassicHits = 14;
@@ -222,10 +222,10 @@ TEST_F(ClassicTest, FacingKeysTurnTheChopperUnlessPaused) {
 }
 
 TEST_F(ClassicTest, SpaceDropsBombsOnlyInTheGame) {
-  ClassicScreen = 0;
+  ClassicScreen = ClassicTitleScreen;
   ClassicSpaceKey();
   EXPECT_FALSE(ClassicBombs[0].Active);
-  ClassicScreen = 1;
+  ClassicScreen = ClassicGameScreen;
   ClassicSpaceKey();
   EXPECT_TRUE(ClassicBombs[0].Active);
 }

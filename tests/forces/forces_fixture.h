@@ -30,27 +30,20 @@ class ForcesTest : public ::testing::Test {
   std::vector<DrawRecord> Drawn;
 
   void SetUp() override {
-    for (SoldierRec& s : Soldiers) s = SoldierRec{};
-    for (TankRec& t : Tanks) t = TankRec{};
-    for (CrateRec& c : Crates) c = CrateRec{};
-    for (PopupRec& p : Popups) p = PopupRec{};
-    for (BombRec& b : Bombs) b = BombRec{};
-    for (BlastRec& b : Blasts) b = BlastRec{};
-    LiveSoldiers = LiveTanks = 0;
-    Score = 0;
-    SoldiersMissed = SoldiersKilled = TanksKilled = CratesCaught = 0;
-    BombsDropped = BombsOnTarget = 0;
-    Ammo = MaxAmmo = 100;
-    Fuel = MaxFuel = 50;
+    ResetGameState();
+    ResetChopper();
+    ResetBombs();
+    ResetSoldiers();
+    ResetTanks();
+    ResetCrates();
+    ResetPopups();
     Difficulty = 1;
     GameStyle = 0;
-    Paused = GameOver = false;
     CheatBounce = CheatUpgradeCratesOnly = CheatInvulnerable = false;
     Gravity = 0.5;
     ScrollX = 0;
     FrameToggle = false;
-    // Far away and high up: out of every firing, label and pick-up range.
-    ChopperX = 1231;
+    // Mid-strip and high up: out of every firing, label and pick-up range.
     ChopperY = 100;
     ChopperFlying = true;
     SoundEnabled = VoiceEnabled = true;

@@ -33,34 +33,26 @@ void ResetGame() {
   AppFolder = MakeTempFolder("keys");
   ResetInput();
   Screen = ScreenFrontEnd;
-  ClassicScreen = 0;
-  ClassicOver = false;
+  ClassicScreen = ClassicTitleScreen;
   ConsoleOpen = false;
   ConsoleClosing = false;
   ConsoleInput.clear();
-  Paused = false;
-  GameOver = false;
-  FadeAlpha = 0;
+  ResetGameState();
+  ResetClassic();
+  ResetClassicMessage();
+  ResetChopper();
+  ResetBombs();
   EnteringName = false;
   MenuCursor = 2;
   InOptionsMenu = InStyleMenu = InPackMenu = false;
   SoundEnabled = true;
   CheatsUnlocked = false;
   ClassicScore = 500;
-  ClassicChopperFacing = 85;
   ClassicBackRed = ClassicBackGreen = ClassicBackBlue = 0;
-  MessageText.clear();
-  for (ClassicBombRec& bomb : ClassicBombs) bomb.Active = false;
-  for (BombRec& bomb : Bombs) bomb.Active = false;
   ChopperFlying = true;
-  ChopperX = 1231;
   ChopperY = 300;
-  ChopperVelX = ChopperVelY = 0;
   ChopperFacing = 50;
-  Fuel = 50;
-  Ammo = 100;
   BombCooldown = 5;
-  BombsDropped = 0;
 }
 
 void Press(const Keys& down, const Keys& wasDown = {}) {
@@ -160,7 +152,7 @@ TEST(HandleKeys, EachBindingActsOnItsScreensPressedOrHeld) {
     SCOPED_TRACE(b.what);
     ResetGame();
     Screen = b.screen;
-    ClassicScreen = b.classicScreen;
+    ClassicScreen = static_cast<ClassicScreenId>(b.classicScreen);
     b.arrange();
     Press(b.down, b.wasDown);
     EXPECT_EQ(b.acted(), b.expected);
@@ -191,7 +183,7 @@ TEST(HandleKeys, LaterBindingsSeeEarlierChanges) {
     SCOPED_TRACE(c.what);
     ResetGame();
     Screen = c.screen;
-    ClassicScreen = c.classicScreen;
+    ClassicScreen = static_cast<ClassicScreenId>(c.classicScreen);
     Press(c.down);
     EXPECT_TRUE(c.outcome());
   }

@@ -30,7 +30,7 @@ class WindowEventsTest : public ::testing::Test {
     ResetInput();
     Settings = SettingsRec{};
     Screen = ScreenFrontEnd;
-    ClassicScreen = 0;
+    ClassicScreen = ClassicTitleScreen;
     ClassicOver = false;
     Paused = GameOver = false;
     MenuCursor = 2;
@@ -42,7 +42,7 @@ class WindowEventsTest : public ::testing::Test {
     ResetInput();
     Settings = SettingsRec{};
     Screen = ScreenFrontEnd;
-    ClassicScreen = 0;
+    ClassicScreen = ClassicTitleScreen;
     Paused = GameOver = false;
     SDL_Quit();
   }
@@ -102,7 +102,7 @@ TEST_F(WindowEventsTest, LosingTheWindowPausesOnlyARunningGame) {
   };
   for (const Case& c : cases) {
     Screen = c.screen;
-    ClassicScreen = c.classicScreen;
+    ClassicScreen = static_cast<ClassicScreenId>(c.classicScreen);
     GameOver = c.gameOver;
     ClassicOver = c.classicOver;
     Paused = c.pausedBefore;

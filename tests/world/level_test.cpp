@@ -32,7 +32,8 @@ TEST_F(LevelTest, LevelNameTakesTheThemesListAtTheSameIndex) {
     const char* name;
   } cases[] = {{1, 0, 2, "SNOWY RIDGE"},      {0, 0, 2, "SHADOW RIDGE"},
                {1, 1, 1, "AVALANCHE MOUNTAINS"}, {0, 3, 4, "DUSTY HILLS"},
-               {1, 3, 2, "ICE RIDGE"},        {0, 2, 3, "LEAFY CANYON"}};
+               {1, 3, 2, "ICE RIDGE"},        {0, 2, 3, "LEAFY CANYON"},
+               {0, 1, 0, "SUNSET VALLEY"},    {1, 2, 0, "FROST VALLEY"}};
   for (const Case& c : cases) {
     LevelTheme = c.theme;
     LevelAdjectiveIndex = c.adjective;
@@ -41,9 +42,7 @@ TEST_F(LevelTest, LevelNameTakesTheThemesListAtTheSameIndex) {
   }
 }
 
-TEST_F(LevelTest, MakeLevelNameFillsTheWordsAndDrawsIndicesInRange) {
-  PlainAdjectives[1] = "";
-  LevelNouns[4] = "";
+TEST_F(LevelTest, MakeLevelNameDrawsEveryIndexInRange) {
   bool adjectiveSeen[4] = {}, nounSeen[5] = {};
   for (uint64_t seed = 1; seed <= 200; ++seed) {
     SetRandomSeed(seed);
@@ -56,9 +55,6 @@ TEST_F(LevelTest, MakeLevelNameFillsTheWordsAndDrawsIndicesInRange) {
   }
   for (bool seen : adjectiveSeen) EXPECT_TRUE(seen);
   for (bool seen : nounSeen) EXPECT_TRUE(seen);
-  EXPECT_EQ(PlainAdjectives[1], "Sunset ");
-  EXPECT_EQ(SnowAdjectives[1], "Avalanche ");
-  EXPECT_EQ(LevelNouns[4], "Hills");
 }
 
 TEST_F(LevelTest, SameSeedGivesTheSameName) {

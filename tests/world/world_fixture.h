@@ -27,34 +27,23 @@ class WorldTest : public ::testing::Test {
     AudioAvailable = false;
     SoundEnabled = VoiceEnabled = true;
     Screen = ScreenModern;
-    Paused = false;
-    GameOver = false;
+    ResetGameState();
+    ResetLevel();
+    ResetChopper();
+    ResetBombs();
+    ResetSoldiers();
+    ResetTanks();
+    ResetCrates();
     FrameToggle = false;
     Gravity = 0.5;
-    Ammo = MaxAmmo = 100;
-    Fuel = MaxFuel = 50;
-    Score = 0;
-    SoldiersMissed = 0;
-    BombsDropped = BombsOnTarget = 0;
-    GetReadySoundPlayed = false;
     CheatInvulnerable = false;
-    ChopperX = 1231;
-    ChopperY = 384;
-    ChopperVelX = ChopperVelY = 0;
-    ChopperFlying = false;
+    // What a new game keeps from the last one, and the plain theme.
     ChopperFacing = 0;
     ChopperFrameY = 0;
     ScrollX = 0;
     CloudDrift = 0;
     LevelTheme = 0;
-    MakeLevelName();
-    BombTexture = "bomb";
     BombCooldown = 0;
-    for (BombRec& bomb : Bombs) bomb = BombRec{};
-    for (BlastRec& blast : Blasts) blast = BlastRec{};
-    for (SoldierRec& soldier : Soldiers) soldier.Active = false;
-    for (TankRec& tank : Tanks) tank.Active = false;
-    for (CrateRec& crate : Crates) crate.Active = false;
     SetDrawRecorder(&drawn);
   }
 
