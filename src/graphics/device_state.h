@@ -94,10 +94,12 @@ void DropPendingDrawing();
 // One quad of a texture, its colour multiplied by r, g, b.
 void DrawTextureQuad(DeviceTexture& texture, const DeviceQuad& quad, uint8_t r, uint8_t g, uint8_t b);
 
-// The picture caches: a ready-tinted copy of a keyed texture (null when
-// the tint keeps changing), and every tinted copy and gradient picture
-// forgotten (made again when next drawn).
+// The picture caches: a ready-tinted copy of a keyed texture, and the
+// opaque gradient from top to bottom over rect as a picture of width x
+// height (each null when too many different ones are asked for); and every
+// such picture forgotten (made again when next asked for).
 DeviceTexture* TintedVersion(DeviceTexture& texture, uint8_t r, uint8_t g, uint8_t b);
+DeviceTexture* GradientPicture(const Rect& rect, PackedColor top, PackedColor bottom, int32_t width, int32_t height);
 void ForgetMadePictures();
 
 // The offscreen picture that both the harness and the page's canvas draw

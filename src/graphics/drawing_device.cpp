@@ -1,5 +1,5 @@
 // The drawing calls of the render device: quads of textures, glyph copies,
-// filled and shaded rectangles, and the clear, each told to the renderer
+// filled, shaded and gradient rectangles, and the clear, each told to the renderer
 // only as far as it changes something.
 #include <SDL.h>
 
@@ -178,6 +178,27 @@ void DeviceFillRect(const Rect& rect, PackedColor color) {
   if (alignedLeft > rect.Left) pendingFills.push_back({rect.Left, rect.Top, alignedLeft - rect.Left, height});
   pendingFills.push_back({alignedLeft, rect.Top, alignedRight - alignedLeft, height});
   if (rect.Right > alignedRight) pendingFills.push_back({alignedRight, rect.Top, rect.Right - alignedRight, height});
+}
+
+bool DeviceDrawGradient(const Rect& rect, PackedColor top, PackedColor bottom) {
+  if (!device.Open || (top >> 24) != 255 || (bottom >> 24) != 255 || rect.Left < 0 || rect.Top < 0) return false;
+  int32_t width = std::min<int32_t>(rect.Right, device.Width) - rect.Left;
+  int32_t height = std::min<int32_t>(rect.Bottom, device.Height) - rect.Top;
+  if (width <= 0 || height <= 0) return true;
+  DeviceTexture* picture = GradientPicture(rect, top, bottom, width, height);
+  if (!picture) return false;
+  if (device.Trace) {
+    DeviceCall call;
+    call.What = DeviceCall::Gradient;
+    call.Area = rect;
+    call.Corners[0] = top;
+    call.Corners[1] = bottom;
+    Record(call);
+  }
+  DeviceQuad quad = {{0, 0, width, height}, float(rect.Left), float(rect.Top), float(width), float(height), 0, 0, 0.0,
+                     255, 255, 255, 255, false};
+  DrawTextureQuad(*picture, quad, 255, 255, 255);
+  return true;
 }
 
 void DeviceFillShaded(const Rect& rect, const PackedColor corners[4]) {

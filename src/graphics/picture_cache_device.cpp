@@ -1,11 +1,10 @@
 // The render device's picture caches: pictures made once so that a frame
 // copies them instead of working them out again, a tint applied to a keyed
-// picture beforehand and a top-to-bottom gradient drawn as one picture.
+// picture beforehand and a top-to-bottom gradient as one picture.
 #include <algorithm>
 
 #include "graphics/device_state.h"
 #include "graphics/quadmath.h"
-#include "graphics/render_device.h"
 
 namespace {
 
@@ -13,25 +12,25 @@ constexpr size_t kTintsKept = 4;
 
 // An opaque top-to-bottom gradient, made once as a picture of its rows: one
 // copy a frame instead of a fill per row.
-struct GradientPicture {
+struct MadeGradient {
   Rect Area;
   PackedColor Top, Bottom;
   DeviceTexture* Texture;
 };
 constexpr size_t kGradientsKept = 8;
 
-std::vector<GradientPicture> gradients;
+std::vector<MadeGradient> gradients;
 
-GradientPicture* FindGradient(const Rect& rect, PackedColor top, PackedColor bottom) {
-  GradientPicture* found = nullptr;
-  for (GradientPicture& gradient : gradients)
+MadeGradient* FindGradient(const Rect& rect, PackedColor top, PackedColor bottom) {
+  MadeGradient* found = nullptr;
+  for (MadeGradient& gradient : gradients)
     if (gradient.Top == top && gradient.Bottom == bottom && gradient.Area.Left == rect.Left &&
         gradient.Area.Top == rect.Top && gradient.Area.Right == rect.Right && gradient.Area.Bottom == rect.Bottom)
       found = &gradient;
   return found;
 }
 
-GradientPicture& MakeGradient(const Rect& rect, PackedColor top, PackedColor bottom, int32_t width, int32_t height) {
+MadeGradient& MakeGradient(const Rect& rect, PackedColor top, PackedColor bottom, int32_t width, int32_t height) {
   auto* made = new DeviceTexture;
   made->Image.Width = width;
   made->Image.Height = height;
@@ -72,30 +71,12 @@ void ForgetMadePictures() {
     for (TintedCopy& tinted : texture->Tinted) FreeDeviceTexture(tinted.Texture);
     texture->Tinted.clear();
   }
-  for (GradientPicture& gradient : gradients) FreeDeviceTexture(gradient.Texture);
+  for (MadeGradient& gradient : gradients) FreeDeviceTexture(gradient.Texture);
   gradients.clear();
 }
 
-bool DeviceDrawGradient(const Rect& rect, PackedColor top, PackedColor bottom) {
-  if (!device.Open || (top >> 24) != 255 || (bottom >> 24) != 255 || rect.Left < 0 || rect.Top < 0) return false;
-  int32_t width = std::min<int32_t>(rect.Right, device.Width) - rect.Left;
-  int32_t height = std::min<int32_t>(rect.Bottom, device.Height) - rect.Top;
-  if (width <= 0 || height <= 0) return true;
-  GradientPicture* found = FindGradient(rect, top, bottom);
-  if (!found) {
-    if (gradients.size() >= kGradientsKept) return false;
-    found = &MakeGradient(rect, top, bottom, width, height);
-  }
-  if (device.Trace) {
-    DeviceCall call;
-    call.What = DeviceCall::Gradient;
-    call.Area = rect;
-    call.Corners[0] = top;
-    call.Corners[1] = bottom;
-    device.Trace->push_back(call);
-  }
-  DeviceQuad quad = {{0, 0, width, height}, float(rect.Left), float(rect.Top), float(width), float(height), 0, 0, 0.0,
-                     255, 255, 255, 255, false};
-  DrawTextureQuad(*found->Texture, quad, 255, 255, 255);
-  return true;
+DeviceTexture* GradientPicture(const Rect& rect, PackedColor top, PackedColor bottom, int32_t width, int32_t height) {
+  if (MadeGradient* found = FindGradient(rect, top, bottom)) return found->Texture;
+  if (gradients.size() >= kGradientsKept) return nullptr;
+  return MakeGradient(rect, top, bottom, width, height).Texture;
 }
