@@ -21,7 +21,7 @@
 #include "core/state.h"
 #include "graphics/display.h"
 #include "graphics/fonts.h"
-#include "graphics/gamma.h"
+#include "graphics/fades.h"
 #include "graphics/render_device.h"
 #include "graphics/textures.h"
 #include "log/log.h"

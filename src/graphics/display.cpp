@@ -15,12 +15,7 @@
 namespace {
 
 DisplayOptions chosenOptions;
-bool ready = false;
-// console.png is deleted soon after start-up; a reset makes the texture
-// again from these bytes.
-std::string consoleImage;
 
-const char* kConsoleFile = "console.png";
 // The game's icon, unpacked from the graphics archive with the pictures.
 const char* kIconFile = "skyrattler.png";
 
@@ -33,26 +28,7 @@ void ShowWindowIcon() {
     std::fprintf(stderr, "skyrattler: no window icon (%s%s)\n", kIconFile, error.empty() ? " missing" : (": " + error).c_str());
 }
 
-void FillPresentParams(int16_t width, int16_t height, int32_t backBufferCount) {
-  PresentParams = PresentParamsRec{};
-  PresentParams.BackBufferWidth = width;
-  PresentParams.BackBufferHeight = height;
-  PresentParams.BackBufferFormat = DesktopMode.Format;
-  PresentParams.BackBufferCount = backBufferCount;
-  PresentParams.Windowed = chosenOptions.Windowed && !chosenOptions.Headless;
-}
-
-void MakeConsoleResources() {
-  ConsoleTexture = TextureFromBytes(consoleImage, AppFolder + kConsoleFile, 256, 128, 0);
-  FontConsole = CreateFont("Verdana", 8, false, false, false, false);
-}
-
-void DropConsoleResources() {
-  if (ConsoleTexture.Handle) DestroyDeviceTexture(ConsoleTexture.Handle);
-  ConsoleTexture = Texture{};
-  ReleaseFont(FontConsole);
-  FontConsole = nullptr;
-}
+void ShowBackBuffer() { DevicePresent(GammaLevels[0], GammaLevels[1], GammaLevels[2]); }
 
 }  // namespace
 
@@ -64,26 +40,20 @@ bool GameWindowPlacement(bool& fullscreen, int32_t& width, int32_t& height) {
 
 void Initalize_D3D(int32_t displayMode, int16_t width, int16_t height, int32_t backBufferCount) {
   try {
-    if (ready) ReleaseD3D();  // a second start begins from a clean device
-    DisplayMode = displayMode;
-    DesktopMode = ReadDesktopMode(chosenOptions);
+    if (DisplayReady()) ReleaseD3D();  // a second start begins from a clean device
     // The window's client area is exactly the size asked for, so the
     // sizing needs no one-pixel steps.
-    FillPresentParams(width, height, backBufferCount);
     ScreenWidth = width;
     ScreenHeight = height;
     OpenRenderDevice(chosenOptions, width, height);
     if (!chosenOptions.Headless) ShowWindowIcon();
-    ready = true;
+    SetDisplayReady(true);
     // The display's own ramp shows every level unchanged; the fades leave
     // it at brightness 1 (a shade darker), and the end gives it back.
     GammaEnabled = true;
     ReadDisplayGammaRamp(SavedGammaRamp);
     GiveGammaRamp(SavedGammaRamp);
     FillColorConstants();
-    ConsoleTexture = CreateTextureSurface(AppFolder + kConsoleFile, 256, 128, 0);
-    ReadFileContents(AppFolder + kConsoleFile, consoleImage);
-    FontConsole = CreateFont("Verdana", 8, false, false, false, false);
     WriteConsole("Direct3D Initalized (Fullscreen)", 1);
   } catch (...) {
     ReportError("modD3D.Initalize_D3D()");
@@ -107,21 +77,16 @@ void CheckDevice() {
   RestoreDevice();
 }
 
-void ShowBackBuffer() { DevicePresent(GammaLevels[0], GammaLevels[1], GammaLevels[2]); }
-
-void PresentBackBuffer() {
-  if (!ready) return;
+void PresentBackBuffer(void (*whenShown)()) {
   ShowBackBuffer();
+  if (whenShown) whenShown();
   AdvanceVirtualClock();
   ProcessWindowEvents();
 }
 
 void RestoreDevice() {
-  DropConsoleResources();
-  FillPresentParams(ScreenWidth, ScreenHeight, PresentParams.BackBufferCount);
   RestoreRenderDevice();
   ProcessWindowEvents();
-  MakeConsoleResources();
 }
 
 void ClearBackBuffer() { DeviceClear(); }
@@ -135,16 +100,13 @@ void CloseDisplay() {
 
 void ReleaseD3D() {
   if (GammaEnabled) GiveGammaRamp(SavedGammaRamp);
-  if (ready) {
-    ready = false;
-    DropConsoleResources();
-    for (auto& [name, texture] : Textures) texture.Handle = nullptr;
+  if (DisplayReady()) {
+    SetDisplayReady(false);
+    ForgetTextureHandles();
     ForgetFontTextures();
   }
   CloseRenderDevice();
 }
-
-bool DisplayReady() { return ready; }
 
 bool SavePresentedFrame(const std::string& path) { return DeviceSavePresented(path); }
 

@@ -261,13 +261,6 @@ void* CreateGlyphAtlas(const std::string& name, int16_t size, bool bold, bool it
   return atlas;
 }
 
-void DestroyGlyphAtlas(void* handle) {
-  auto* atlas = static_cast<GlyphAtlas*>(handle);
-  if (!atlas) return;
-  if (atlas->Texture) DestroyDeviceTexture(atlas->Texture);
-  delete atlas;
-}
-
 void ForgetAtlasTexture(void* handle) {
   if (auto* atlas = static_cast<GlyphAtlas*>(handle)) atlas->Texture = nullptr;
 }

@@ -5,14 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "graphics/textures.h"
+#include "graphics/screen.h"
 
 // Finds the nearest installed face for the game's face name and style and
 // rasterises its glyphs; never fails (no face at all gives a font that
 // draws nothing). Points are at 96 dots per inch.
 void* CreateGlyphAtlas(const std::string& name, int16_t size, bool bold, bool italic, bool underline,
                        bool strikethrough);
-void DestroyGlyphAtlas(void* atlas);
 // Forgets the atlas textures of the closing display; they come back on the next draw.
 void ForgetAtlasTexture(void* atlas);
 

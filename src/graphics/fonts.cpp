@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/conventions.h"
-#include "graphics/display.h"
 #include "graphics/font_device.h"
 #include "log/log.h"
 
@@ -63,14 +62,6 @@ int32_t TextWidth(Font font, const std::string& text) { return font ? GlyphTextW
 int32_t TextLineHeight(Font font) { return font ? GlyphLineHeight(font->Atlas) : 0; }
 
 std::string FontFaceFile(Font font) { return font ? GlyphFaceFile(font->Atlas) : ""; }
-
-void ReleaseFont(Font font) {
-  auto found = std::find(madeFonts.begin(), madeFonts.end(), font);
-  if (found == madeFonts.end()) return;
-  madeFonts.erase(found);
-  DestroyGlyphAtlas(font->Atlas);
-  delete font;
-}
 
 void ForgetFontTextures() {
   for (FontObject* font : madeFonts) ForgetAtlasTexture(font->Atlas);

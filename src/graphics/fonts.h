@@ -10,6 +10,7 @@
 struct FontObject;
 using Font = FontObject*;
 
+// The console's font, made by the shell with the console's background.
 inline Font FontConsole = nullptr;
 
 // The seven game fonts, made once at start-up and kept for the whole run.
@@ -31,8 +32,6 @@ int32_t TextWidth(Font font, const std::string& text);
 int32_t TextLineHeight(Font font);
 // The installed font file standing in for the face ("" when there was none).
 std::string FontFaceFile(Font font);
-// Frees a font for good (the console font is made again after a reset).
-void ReleaseFont(Font font);
 // The display closes: the glyph textures go with it and are made again on
 // the next draw after it reopens.
 void ForgetFontTextures();

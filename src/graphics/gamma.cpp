@@ -1,12 +1,10 @@
-// Fades of the whole picture: the logo goes to black and back through the
-// brightness ramp, applied to the shown picture rather than drawn.
+// The brightness ramp's arithmetic: ramps built from a brightness, and the
+// levels the screen shows under them.
 #include "graphics/gamma.h"
 
 #include <algorithm>
 
 #include "core/conventions.h"
-#include "graphics/display.h"
-#include "log/log.h"
 
 namespace {
 
@@ -42,56 +40,4 @@ void RampLevels(const GammaRamp& ramp, uint8_t levels[3][256]) {
 void GiveGammaRamp(const GammaRamp& ramp) {
   CurrentGammaRamp = ramp;
   RampLevels(CurrentGammaRamp, GammaLevels);
-}
-
-void SetGammaRamp(float red, float green, float blue) {
-  try {
-    if (!GammaEnabled) return;
-    GammaRamp ramp;
-    BuildGammaRamp(red, green, blue, ramp);
-    GiveGammaRamp(ramp);
-    // The screen shows the unchanged picture once through the new ramp.
-    PresentBackBuffer();
-  } catch (...) {
-    ReportError("modD3D.SetGammaRamp()");
-  }
-}
-
-void FadeIn(int16_t steps, float& red, float& green, float& blue) {
-  try {
-    SetGammaRamp(0, 0, 0);
-    if (steps == 0) throw GameError(kErrDivisionByZero, "Division by zero");
-    red = static_cast<float>(red / static_cast<double>(steps));
-    green = static_cast<float>(green / static_cast<double>(steps));
-    blue = static_cast<float>(blue / static_cast<double>(steps));
-    float r = 0, g = 0, b = 0;
-    // The counter is wider than Steps, so even a fade of 32767 steps ends.
-    for (int32_t step = 1; step <= steps; ++step) {
-      r += red;
-      g += green;
-      b += blue;
-      SetGammaRamp(r, g, b);
-    }
-  } catch (...) {
-    ReportError("modD3D.FadeIn()");
-  }
-}
-
-void FadeOut(int16_t steps, float& red, float& green, float& blue) {
-  try {
-    float r = red, g = green, b = blue;
-    if (steps == 0) throw GameError(kErrDivisionByZero, "Division by zero");
-    red = static_cast<float>(red / static_cast<double>(steps));
-    green = static_cast<float>(green / static_cast<double>(steps));
-    blue = static_cast<float>(blue / static_cast<double>(steps));
-    for (int32_t step = 1; step <= steps; ++step) {
-      r -= red;
-      g -= green;
-      b -= blue;
-      SetGammaRamp(r, g, b);
-    }
-    SetGammaRamp(0, 0, 0);
-  } catch (...) {
-    ReportError("modD3D.FadeIn()");
-  }
 }

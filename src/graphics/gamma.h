@@ -1,4 +1,6 @@
-// Fades of the whole picture through a per-channel brightness ramp.
+// The brightness ramp through which the whole picture is shown: its
+// arithmetic, and the ramps the display has and is given. Nothing here
+// presents; the fades (fades.h) show each ramp they set.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +19,7 @@ inline bool GammaEnabled = false;
 // the current ramp: red, green, blue.
 inline uint8_t GammaLevels[3][256] = {};
 
-// Fills a ramp the way SetGammaRamp does (exposed for tests).
+// The ramp of a brightness per channel (1 = full, 0 = black).
 void BuildGammaRamp(float red, float green, float blue, GammaRamp& ramp);
 // The ramp a display has before the game touches it: every level shown as
 // itself (entry i = i x 257, up to 65535).
@@ -26,6 +28,3 @@ void ReadDisplayGammaRamp(GammaRamp& ramp);
 void RampLevels(const GammaRamp& ramp, uint8_t levels[3][256]);
 // Makes ramp the display's current one (no presenting).
 void GiveGammaRamp(const GammaRamp& ramp);
-void SetGammaRamp(float red, float green, float blue);
-void FadeIn(int16_t steps, float& red, float& green, float& blue);
-void FadeOut(int16_t steps, float& red, float& green, float& blue);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "graphics/textures.h"
+#include "graphics/screen.h"
 
 // Where a DrawSprite call lands: the source area of the texture, the
 // destination on the screen and the rotation centre, in destination pixels

@@ -1,21 +1,15 @@
 // The render device behind the display: a 640 x 480 back buffer drawn by
-// the renderer (offscreen under the harness, a window otherwise) and the
-// textures uploaded to it. Plain types only; the device file owns the rest.
+// the renderer (offscreen under the harness, shown in a window or on a web
+// page's canvas otherwise) and the textures uploaded to it. Plain types
+// only; the device files (device_state.h) own the rest.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "graphics/display.h"
-#include "graphics/textures.h"
-
-// A decoded picture, one packed A8R8G8B8 value per pixel, row after row.
-struct ImagePixels {
-  int32_t Width = 0;
-  int32_t Height = 0;
-  std::vector<uint32_t> Pixels;
-};
+#include "graphics/display_options.h"
+#include "graphics/screen.h"
 
 // Decodes BMP or PNG bytes; false with a reason when they are no picture.
 bool DecodeImage(const std::string& bytes, ImagePixels& image, std::string& error);
@@ -27,10 +21,9 @@ bool SavePicturePng(const ImagePixels& picture, const uint8_t levels[3][256], co
 // software renderer instead.
 bool SoftwareRasteriser(const std::string& rendererName);
 
-// The desktop's current mode (the offscreen picture's own under the harness).
-DisplayModeRec ReadDesktopMode(const DisplayOptions& options);
-
-// Opens the renderer and the back buffer; throws GameError when it cannot.
+// Opens the renderer and the back buffer on the target the options ask for
+// (the harness's offscreen picture, or the screen: the window on the
+// desktop, the canvas in a web page); throws GameError when it cannot.
 void OpenRenderDevice(const DisplayOptions& options, int32_t width, int32_t height);
 void CloseRenderDevice();
 // The end of the run: the video system goes too, if the display started it.
@@ -45,7 +38,6 @@ void SetDeviceWindowIcon(const ImagePixels& icon);
 
 // A texture made from kept pixels; the device re-uploads them after a reset.
 void* CreateDeviceTexture(const ImagePixels& image);
-void DestroyDeviceTexture(void* texture);
 // After the renderer lost its targets or textures: the back buffer and
 // every texture come back from what the device kept.
 void RestoreRenderDevice();

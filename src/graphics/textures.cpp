@@ -9,7 +9,6 @@
 #include <numbers>
 
 #include "core/conventions.h"
-#include "graphics/display.h"
 #include "graphics/quadmath.h"
 #include "graphics/render_device.h"
 #include "log/log.h"
@@ -188,6 +187,11 @@ const Texture* FindTexture(const std::string& name) {
   if (found != Textures.end()) return &found->second;
   found = Textures.find(LowerCase(name));
   return found == Textures.end() ? nullptr : &found->second;
+}
+
+void ForgetTextureHandles() {
+  for (auto& [name, texture] : Textures) texture.Handle = nullptr;
+  ConsoleTexture.Handle = nullptr;
 }
 
 void DrawSprite(int32_t x, int32_t y, int32_t width, int32_t height, const std::string& textureName, int32_t srcX,

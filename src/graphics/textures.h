@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// A packed colour: alpha, red, green, blue, 8 bits each, alpha on top.
-using PackedColor = uint32_t;
+#include "graphics/screen.h"
+
 PackedColor PackColor(float red, float green, float blue, float alpha);
 
 inline PackedColor ColorDarkRed = 0;
@@ -31,11 +31,8 @@ struct Texture {
 // Keyed by bitmap name without ".bmp", compared in lower case.
 inline std::map<std::string, Texture> Textures;
 
-struct Rect {
-  int32_t Left, Top, Right, Bottom;  // right and bottom exclusive
-};
-
-// The console background (no colour key), kept for the whole run.
+// The console background (no colour key), made by the shell with the
+// console's font and kept for the whole run.
 inline Texture ConsoleTexture;
 
 Texture CreateTextureSurface(const std::string& fileName, int16_t width, int16_t height, int32_t colorKeyMode);
@@ -45,6 +42,9 @@ Texture TextureFromBytes(const std::string& bytes, const std::string& fileName, 
                          int32_t colorKeyMode);
 void LoadGraphics();
 const Texture* FindTexture(const std::string& name);
+// The display closes: every texture's handle goes with the device (the
+// table keeps its names and sizes until LoadGraphics fills it again).
+void ForgetTextureHandles();
 
 void DrawSprite(int32_t x, int32_t y, int32_t width, int32_t height, const std::string& textureName,
                 int32_t srcX, int32_t srcY, bool sheetMode, float alpha, float rotation,

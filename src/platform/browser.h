@@ -7,10 +7,6 @@
 
 #include <string>
 
-// True in the browser: the picture is drawn offscreen, as under the
-// harness, and copied onto the page's canvas at every present.
-bool ShowsPictureOnPage();
-
 // Gives the thread back to the page until the next main-loop pass is due.
 // The game runs 60 passes a second whatever the page's frame rate: a fast
 // display sees a picture held for more than one of its frames, a slow one

@@ -2,8 +2,6 @@
 // the presents, the sound device plays at once and the disk keeps files.
 #include "platform/browser.h"
 
-bool ShowsPictureOnPage() { return false; }
-
 void WaitForNextPass() {}
 
 bool SoundOutputRunning() { return true; }

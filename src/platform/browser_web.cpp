@@ -63,8 +63,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void SkyrattlerPageClosing() {
   if (closingHandler) closingHandler();
 }
 
-bool ShowsPictureOnPage() { return true; }
-
 void WaitForNextPass() {
   CountPresent();
   double now = emscripten_get_now();

@@ -6,8 +6,6 @@
 #include "graphics/display.h"
 #include "input/keyboard.h"
 #include "log/log.h"
-#include "platform/events.h"
-#include "platform/system.h"
 #include "shell/console.h"
 #include "shell/keys.h"
 #include "sound/sound.h"
@@ -26,10 +24,7 @@ void RenderFrame() {
       DrawConsoleBack();
       DrawConsoleText();
     }
-    ShowBackBuffer();
-    if (presentedHook) presentedHook();
-    AdvanceVirtualClock();
-    ProcessWindowEvents();
+    PresentBackBuffer(presentedHook);
   } catch (...) {
     ReportError("modD3D.RenderFrame()");
   }

@@ -10,7 +10,7 @@
 #include "core/state.h"
 #include "graphics/display.h"
 #include "graphics/fonts.h"
-#include "graphics/gamma.h"
+#include "graphics/fades.h"
 #include "graphics/textures.h"
 #include "input/keyboard.h"
 #include "input/keytable.h"
@@ -167,6 +167,7 @@ void StartUp() {
   if (!lockFailure.empty())
     WriteConsole("The folder could not be locked (" + lockFailure + "): a second game started here is not stopped", 1);
   Initalize_D3D(1, 640, 480, 1);
+  CreateConsoleResources();
   NoteStartingWindow();
   InitDirectSound();
   InitDirectInput();
@@ -226,6 +227,11 @@ void PauseWhenAway() {
   bool modern = Screen == ScreenModern && !GameOver;
   bool classic = Screen == ScreenClassic && ClassicScreen == ClassicGameScreen && !ClassicOver;
   if (modern || classic) TapKey(DIK_P);
+}
+
+void CreateConsoleResources() {
+  ConsoleTexture = CreateTextureSurface(AppFolder + "console.png", 256, 128, 0);
+  FontConsole = CreateFont("Verdana", 8, false, false, false, false);
 }
 
 void CreateGameFonts() {

@@ -8,6 +8,7 @@
 #include "graphics/display.h"
 #include "graphics/driverinfo.h"
 #include "graphics/fonts.h"
+#include "graphics/fades.h"
 #include "graphics/gamma.h"
 #include "graphics/quadmath.h"
 #include "graphics/render_device.h"
@@ -46,21 +47,18 @@ class DisplayTest : public testing::Test {
 
 uint32_t Red(uint32_t p) { return (p >> 16) & 0xFF; }
 
-TEST_F(DisplayTest, StartsWithItsLogLineConsoleTextureAndFont) {
+TEST_F(DisplayTest, StartsWithItsLogLineAClearBackBufferAndTheDisplaysOwnRamp) {
   EXPECT_TRUE(DisplayReady());
   EXPECT_EQ(ConsoleLines[58], "Direct3D Initalized (Fullscreen)");
   EXPECT_NE(ReadFile(folder + "debug.txt").find("Direct3D Initalized (Fullscreen)\r\n"), std::string::npos);
-  EXPECT_EQ(ConsoleTexture.Width, 256);
-  EXPECT_EQ(ConsoleTexture.Height, 128);
-  EXPECT_NE(ConsoleTexture.Handle, nullptr);
-  EXPECT_EQ(FontLabel(FontConsole), "Verdana 8");
   EXPECT_EQ(ColorWhite, 0xFFFFFFFFu);
-  EXPECT_EQ(DisplayMode, 1);
-  EXPECT_EQ(PresentParams.BackBufferWidth, 640);
-  EXPECT_EQ(PresentParams.BackBufferHeight, 480);
-  EXPECT_EQ(PresentParams.BackBufferCount, 1);
-  EXPECT_EQ(PresentParams.BackBufferFormat, DesktopMode.Format);
-  EXPECT_FALSE(PresentParams.Windowed);
+  // A 640 x 480 back buffer, all black before anything is drawn.
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(ReadBackBuffer(pixels));
+  ASSERT_EQ(pixels.size(), 640u * 480u);
+  for (uint32_t p : pixels) ASSERT_EQ(p & 0xFFFFFF, 0u);
+  EXPECT_EQ(ScreenWidth, 640);
+  EXPECT_EQ(ScreenHeight, 480);
   EXPECT_TRUE(GammaEnabled);
   // The display's own ramp, not the brightness-1 one the fades leave behind.
   EXPECT_EQ(SavedGammaRamp.Red[1], 257);
@@ -150,8 +148,9 @@ TEST_F(DisplayTest, FourDifferentCornersBlendAcross) {
 }
 
 TEST_F(DisplayTest, TheSavedFrameIsThePresentedPictureThroughTheRamp) {
+  EXPECT_FALSE(SavePresentedFrame(folder + "none.png"));  // nothing presented yet
   DrawGradientRect(0, 0, 64, 64, 1, 1, 1, 1);
-  ShowBackBuffer();
+  PresentBackBuffer();
   ClearBackBuffer();  // drawing the next frame does not change what was shown
   std::vector<uint32_t> shown = Saved("frame.png");
   // Before any fade the display's own ramp shows every level as it is.
@@ -159,7 +158,7 @@ TEST_F(DisplayTest, TheSavedFrameIsThePresentedPictureThroughTheRamp) {
   EXPECT_EQ(shown[64] & 0xFFFFFF, 0u);
 
   DrawGradientRect(0, 0, 64, 64, 1, 1, 1, 1);
-  ShowBackBuffer();
+  PresentBackBuffer();
   // Brightness 1 ends at 65025 of 65535: white shows as 253.
   SetGammaRamp(1, 1, 1);
   shown = Saved("full.png");
@@ -315,19 +314,26 @@ TEST_F(DisplayTest, WindowsCodePageCharactersDrawAsTheirGlyphs) {
   EXPECT_GT(inkedColumns(euro, euro + TextWidth(verdana, "\x80")), 1) << "no euro sign";
 }
 
-TEST_F(DisplayTest, AResetBringsTheConsoleBackAndKeepsTextures) {
-  void* before = ConsoleTexture.Handle;
-  ASSERT_NE(before, nullptr);
+// The renderer may lose its targets; every texture and font made before
+// draws as before afterwards, the console's unfiltered background included
+// (its file is long deleted by then).
+TEST_F(DisplayTest, AResetKeepsEveryTextureAndFont) {
+  Texture console = CreateTextureSurface(folder + "console.png", 256, 128, 0);
+  DeleteFile(folder + "console.png");
+  Font verdana = CreateFont("Verdana", 8, false, false, false, false);
+  DrawText(verdana, "before", 0, 400, ColorWhite);  // its glyphs are on the device now
   RenderTargetsReset = true;
   PrepareFrame();
   EXPECT_FALSE(RenderTargetsReset);
-  EXPECT_NE(ConsoleTexture.Handle, nullptr);
-  EXPECT_EQ(ConsoleTexture.Width, 256);
-  EXPECT_EQ(FontLabel(FontConsole), "Verdana 8");
-  DrawTextureRect(ConsoleTexture, {0, 0, 256, 128}, {0, 0, 640, 240}, 1, true);
+  DrawTextureRect(console, {0, 0, 256, 128}, {0, 0, 640, 240}, 1, true);
   EXPECT_EQ(BackBufferPixel(320, 120), 0xFF204060u);
   DrawSprite(0, 300, 0, 0, "halves", 0, 0, false, 1, 0, 1, 1, 1);
   EXPECT_EQ(BackBufferPixel(0, 300), 0xFFFF0000u);
+  DrawText(verdana, "WWW", 0, 400, ColorWhite);
+  int inked = 0;
+  for (int y = 400; y < 400 + TextLineHeight(verdana); ++y)
+    for (int x = 0; x < TextWidth(verdana, "WWW"); ++x) inked += BackBufferPixel(x, y) != 0;
+  EXPECT_GT(inked, 0);
 }
 
 TEST_F(DisplayTest, TheDriverReportHasEveryLabelInOrder) {
@@ -346,18 +352,6 @@ TEST_F(DisplayTest, TheDriverReportHasEveryLabelInOrder) {
   EXPECT_EQ(ConsoleLines[59], "");
   EXPECT_EQ(ConsoleLines[57], "MaxVertexW = 1");
   EXPECT_NE(ReadFile(folder + "debug.txt").find("MaxVolumeExtent = 0\r\n\r\n"), std::string::npos);
-}
-
-TEST(DisplayStart, AMissingConsolePictureEndsStartUp) {
-  std::string folder = MakeTempFolder("graphics-noconsole");
-  ConfigureSystem(folder, 16, true);
-  AppFolder = folder;
-  DisplayOptions options;
-  options.Headless = true;
-  SetDisplayOptions(options);
-  EXPECT_EXIT(Initalize_D3D(1, 640, 480, 1), testing::ExitedWithCode(1), "");
-  EXPECT_NE(ReadFile(folder + "debug.txt").find("in CreateTextureSurface"), std::string::npos);
-  ConfigureSystem("", 0, false);
 }
 
 }  // namespace

@@ -142,11 +142,13 @@ TEST_F(LoaderTest, EveryBitmapBecomesATextureUnderItsCaseFreeKey) {
   EXPECT_EQ(BackBufferPixel(12, 10), 0xFFFFFFFFu);
   EXPECT_EQ(BackBufferPixel(13, 11), 0xFF0000FFu);
 
-  // Once the display is gone the table stays, its pictures draw nothing.
+  // Once the display is gone the table and the fonts stay, and draw nothing.
+  Font verdana = CreateFont("Verdana", 8, false, false, false, false);
+  DrawText(verdana, "here", 0, 0, ColorWhite);
   ReleaseD3D();
   EXPECT_EQ(FindTexture("soldier")->Handle, nullptr);
   DrawSprite(10, 10, 0, 0, "soldier", 0, 0, false, 1, 0, 1, 1, 1);
-  DrawText(FontConsole, "gone", 0, 0, ColorWhite);
+  DrawText(verdana, "gone", 0, 0, ColorWhite);
 }
 
 TEST_F(LoaderTest, ADuplicateKeyShowsTheErrorBoxAndEndsTheProgram) {

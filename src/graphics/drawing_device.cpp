@@ -1,0 +1,222 @@
+// The drawing calls of the render device: quads of textures, glyph copies,
+// filled, shaded and gradient rectangles, and the clear, each told to the renderer
+// only as far as it changes something.
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "graphics/device_state.h"
+#include "graphics/render_device.h"
+
+namespace {
+
+// The clear waits for the frame's first drawing, which often covers the
+// whole picture (the sky) and makes it needless.
+bool clearPending = false;
+// Fills of one colour in a row go to the renderer together.
+std::vector<SDL_Rect> pendingFills;
+PackedColor pendingColor = 0;
+
+// Blending and modulation are set only when they change: a white, opaque
+// copy of a picture without transparent pixels is then a plain copy.
+void Prepare(DeviceTexture& texture, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool linear) {
+  uint32_t modulation = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+  if (modulation != texture.Modulation) {
+    SDL_SetTextureColorMod(texture.Handle, r, g, b);
+    SDL_SetTextureAlphaMod(texture.Handle, a);
+    texture.Modulation = modulation;
+  }
+  SDL_BlendMode blend = (texture.Opaque && a == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (int(blend) != texture.Blend) {
+    SDL_SetTextureBlendMode(texture.Handle, blend);
+    texture.Blend = int(blend);
+  }
+  if (linear != texture.Linear) {
+    SDL_SetTextureScaleMode(texture.Handle, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    texture.Linear = linear;
+  }
+}
+
+void SetDrawColor(PackedColor color) {
+  uint8_t a = color >> 24;
+  SDL_SetRenderDrawBlendMode(device.Renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(device.Renderer, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, a);
+}
+
+SDL_Color VertexColor(PackedColor color) {
+  return {uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color), uint8_t(color >> 24)};
+}
+
+void FlushFills() {
+  if (pendingFills.empty()) return;
+  SetDrawColor(pendingColor);
+  SDL_RenderFillRects(device.Renderer, pendingFills.data(), int(pendingFills.size()));
+  pendingFills.clear();
+}
+
+bool Covers(const Rect& rect) {
+  return rect.Left <= 0 && rect.Top <= 0 && rect.Right >= device.Width && rect.Bottom >= device.Height;
+}
+
+void Record(const DeviceCall& call) {
+  if (device.Trace) device.Trace->push_back(call);
+}
+
+}  // namespace
+
+void SettleDrawing(bool coversPicture) {
+  FlushFills();
+  if (!clearPending) return;
+  clearPending = false;
+  if (coversPicture) return;
+  SDL_SetRenderDrawColor(device.Renderer, 0, 0, 0, 0);
+  SDL_RenderClear(device.Renderer);
+}
+
+void DropPendingDrawing() {
+  pendingFills.clear();
+  clearPending = false;
+}
+
+void DrawTextureQuad(DeviceTexture& texture, const DeviceQuad& quad, uint8_t r, uint8_t g, uint8_t b) {
+  Prepare(texture, r, g, b, quad.Alpha, quad.LinearFilter);
+  SDL_Rect src = {quad.Src.Left, quad.Src.Top, quad.Src.Right - quad.Src.Left, quad.Src.Bottom - quad.Src.Top};
+  if (quad.AngleDegrees == 0.0) {
+    SDL_Rect whole = {int(quad.DestX), int(quad.DestY), int(quad.DestW), int(quad.DestH)};
+    if (whole.x == quad.DestX && whole.y == quad.DestY && whole.w == quad.DestW && whole.h == quad.DestH) {
+      SettleDrawing(texture.Opaque && quad.Alpha == 255 && Covers({whole.x, whole.y, whole.x + whole.w, whole.y + whole.h}));
+      SDL_RenderCopy(device.Renderer, texture.Handle, &src, &whole);
+      return;
+    }
+  }
+  SettleDrawing();
+  SDL_FRect dest = {quad.DestX, quad.DestY, quad.DestW, quad.DestH};
+  SDL_FPoint centre = {quad.CentreX, quad.CentreY};
+  SDL_RenderCopyExF(device.Renderer, texture.Handle, &src, &dest, quad.AngleDegrees, &centre, SDL_FLIP_NONE);
+}
+
+void DeviceClear() {
+  if (!device.Open) return;
+  Record({});
+  FlushFills();
+  clearPending = true;
+}
+
+void DeviceDrawQuad(void* handle, const DeviceQuad& quad) {
+  auto* texture = static_cast<DeviceTexture*>(handle);
+  if (!device.Open || !texture || !texture->Handle) return;
+  if (device.Trace) {
+    DeviceCall call;
+    call.What = DeviceCall::Quad;
+    call.Pixels = &texture->Image;
+    call.QuadArgs = quad;
+    Record(call);
+  }
+  // Wholly past an edge: the renderer would clip it all away anyway.
+  if (quad.AngleDegrees == 0.0 && (quad.DestX >= device.Width || quad.DestY >= device.Height ||
+                                   quad.DestX + quad.DestW <= 0 || quad.DestY + quad.DestH <= 0))
+    return;
+  bool tinted = (quad.Red & quad.Green & quad.Blue) != 255;
+  if (tinted && texture->Keyed && !quad.LinearFilter)
+    if (DeviceTexture* version = TintedVersion(*texture, quad.Red, quad.Green, quad.Blue)) {
+      DrawTextureQuad(*version, quad, 255, 255, 255);
+      return;
+    }
+  DrawTextureQuad(*texture, quad, quad.Red, quad.Green, quad.Blue);
+}
+
+void DeviceDrawCopies(void* handle, const DeviceCopy* copies, int32_t count, PackedColor color, const Rect& clip) {
+  auto* texture = static_cast<DeviceTexture*>(handle);
+  if (!device.Open || !texture || !texture->Handle || count <= 0) return;
+  if (device.Trace) {
+    DeviceCall call;
+    call.What = DeviceCall::Copies;
+    call.Pixels = &texture->Image;
+    call.CopyArgs.assign(copies, copies + count);
+    call.Area = clip;
+    call.Color = color;
+    Record(call);
+  }
+  SettleDrawing();
+  Prepare(*texture, uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color), uint8_t(color >> 24), false);
+  for (int32_t i = 0; i < count; ++i) {
+    const DeviceCopy& copy = copies[i];
+    int32_t w = copy.Src.Right - copy.Src.Left, h = copy.Src.Bottom - copy.Src.Top;
+    int32_t left = std::max(copy.X, clip.Left), top = std::max(copy.Y, clip.Top);
+    int32_t right = std::min(copy.X + w, clip.Right), bottom = std::min(copy.Y + h, clip.Bottom);
+    if (right <= left || bottom <= top) continue;
+    SDL_Rect src = {copy.Src.Left + left - copy.X, copy.Src.Top + top - copy.Y, right - left, bottom - top};
+    SDL_Rect dest = {left, top, right - left, bottom - top};
+    SDL_RenderCopy(device.Renderer, texture->Handle, &src, &dest);
+  }
+}
+
+// An opaque fill is cut where its rows meet 64-byte boundaries: the
+// software renderer streams whole aligned runs past the cache, and a run
+// that shares a cache line with plainly written pixels stalls it, three
+// times slower than the same fill cut like this.
+void DeviceFillRect(const Rect& rect, PackedColor color) {
+  if (!device.Open) return;
+  if (device.Trace) {
+    DeviceCall call;
+    call.What = DeviceCall::Fill;
+    call.Area = rect;
+    call.Color = color;
+    Record(call);
+  }
+  if (clearPending) SettleDrawing((color >> 24) == 255 && Covers(rect));
+  if (!pendingFills.empty() && color != pendingColor) FlushFills();
+  pendingColor = color;
+  int32_t alignedLeft = (rect.Left + 15) & ~15, alignedRight = rect.Right & ~15;
+  bool cut = (color >> 24) == 255 && rect.Left >= 0 && alignedRight - alignedLeft >= 16 &&
+             (alignedLeft != rect.Left || alignedRight != rect.Right);
+  int32_t height = rect.Bottom - rect.Top;
+  if (!cut) {
+    pendingFills.push_back({rect.Left, rect.Top, rect.Right - rect.Left, height});
+    return;
+  }
+  if (alignedLeft > rect.Left) pendingFills.push_back({rect.Left, rect.Top, alignedLeft - rect.Left, height});
+  pendingFills.push_back({alignedLeft, rect.Top, alignedRight - alignedLeft, height});
+  if (rect.Right > alignedRight) pendingFills.push_back({alignedRight, rect.Top, rect.Right - alignedRight, height});
+}
+
+bool DeviceDrawGradient(const Rect& rect, PackedColor top, PackedColor bottom) {
+  if (!device.Open || (top >> 24) != 255 || (bottom >> 24) != 255 || rect.Left < 0 || rect.Top < 0) return false;
+  int32_t width = std::min<int32_t>(rect.Right, device.Width) - rect.Left;
+  int32_t height = std::min<int32_t>(rect.Bottom, device.Height) - rect.Top;
+  if (width <= 0 || height <= 0) return true;
+  DeviceTexture* picture = GradientPicture(rect, top, bottom, width, height);
+  if (!picture) return false;
+  if (device.Trace) {
+    DeviceCall call;
+    call.What = DeviceCall::Gradient;
+    call.Area = rect;
+    call.Corners[0] = top;
+    call.Corners[1] = bottom;
+    Record(call);
+  }
+  DeviceQuad quad = {{0, 0, width, height}, float(rect.Left), float(rect.Top), float(width), float(height), 0, 0, 0.0,
+                     255, 255, 255, 255, false};
+  DrawTextureQuad(*picture, quad, 255, 255, 255);
+  return true;
+}
+
+void DeviceFillShaded(const Rect& rect, const PackedColor corners[4]) {
+  if (!device.Open) return;
+  if (device.Trace) {
+    DeviceCall call;
+    call.What = DeviceCall::Shaded;
+    call.Area = rect;
+    std::copy(corners, corners + 4, call.Corners);
+    Record(call);
+  }
+  SettleDrawing();
+  float l = float(rect.Left), t = float(rect.Top), r = float(rect.Right), b = float(rect.Bottom);
+  SDL_Vertex vertices[4] = {{{l, t}, VertexColor(corners[0]), {0, 0}},
+                            {{r, t}, VertexColor(corners[1]), {0, 0}},
+                            {{l, b}, VertexColor(corners[2]), {0, 0}},
+                            {{r, b}, VertexColor(corners[3]), {0, 0}}};
+  const int indices[6] = {0, 1, 2, 1, 2, 3};
+  SDL_SetRenderDrawBlendMode(device.Renderer, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(device.Renderer, nullptr, vertices, 4, indices, 6);
+}

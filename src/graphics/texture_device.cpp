@@ -1,0 +1,63 @@
+// The render device's textures: the pixels of every picture kept beside
+// the renderer's copy, so that a reset can upload them again, and the
+// device's failures and video system, which every target needs.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "graphics/device_state.h"
+#include "graphics/render_device.h"
+#include "log/log.h"
+
+void FailDevice(int32_t number, const std::string& what) {
+  std::string reason = what + ": " + SDL_GetError();
+  std::fprintf(stderr, "skyrattler: %s\n", reason.c_str());
+  throw GameError(number, reason, "modD3D");
+}
+
+void StartVideoSystem() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FailDevice(kErrNotAvailable, "No video");
+  device.StartedVideo = true;
+}
+
+void UploadTexture(DeviceTexture& texture) {
+  if (!texture.Handle) {
+    texture.Handle = SDL_CreateTexture(device.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       texture.Image.Width, texture.Image.Height);
+    if (!texture.Handle) FailDevice(kErrNotCreated, "Texture not created");
+  }
+  SDL_UpdateTexture(texture.Handle, nullptr, texture.Image.Pixels.data(), texture.Image.Width * 4);
+  SDL_SetTextureScaleMode(texture.Handle, SDL_ScaleModeNearest);
+  texture.Linear = false;
+  texture.Blend = -1;
+  texture.Modulation = 0xFFFFFFFF;
+  SDL_SetTextureColorMod(texture.Handle, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture.Handle, 255);
+}
+
+void FreeDeviceTexture(DeviceTexture* texture) {
+  for (TintedCopy& tinted : texture->Tinted) FreeDeviceTexture(tinted.Texture);
+  if (texture->Handle) SDL_DestroyTexture(texture->Handle);
+  delete texture;
+}
+
+void* CreateDeviceTexture(const ImagePixels& image) {
+  if (!device.Open || image.Width <= 0 || image.Height <= 0) return nullptr;
+  auto* texture = new DeviceTexture;
+  texture->Image = image;
+  texture->Opaque = std::all_of(image.Pixels.begin(), image.Pixels.end(), [](uint32_t p) { return (p >> 24) == 255; });
+  texture->Keyed = std::all_of(image.Pixels.begin(), image.Pixels.end(), [](uint32_t p) {
+    uint32_t alpha = p >> 24;
+    return alpha == 0 || alpha == 255;
+  });
+  try {
+    UploadTexture(*texture);
+  } catch (...) {
+    delete texture;
+    throw;
+  }
+  device.Textures.push_back(texture);
+  return texture;
+}
