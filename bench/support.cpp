@@ -40,7 +40,6 @@ void OpenBenchDisplay(const std::string& folder) {
   AppFolder = folder;
   SetDisplayOptions({.Headless = true});
   Initalize_D3D(1, 640, 480, 1);
-  CreateConsoleResources();
   LoadGraphics();
   CreateGameFonts();
 }

@@ -32,6 +32,14 @@ void ShowBackBuffer() { DevicePresent(GammaLevels[0], GammaLevels[1], GammaLevel
 
 }  // namespace
 
+// The console's background and face belong to the display: made with it,
+// kept through every reset (the device re-uploads both), so the unpacked
+// picture may be deleted once start-up is done.
+void CreateConsoleResources() {
+  ConsoleTexture = CreateTextureSurface(AppFolder + "console.png", 256, 128, 0);
+  FontConsole = CreateFont("Verdana", 8, false, false, false, false);
+}
+
 void SetDisplayOptions(const DisplayOptions& options) { chosenOptions = options; }
 
 bool GameWindowPlacement(bool& fullscreen, int32_t& width, int32_t& height) {
@@ -54,6 +62,7 @@ void Initalize_D3D(int32_t displayMode, int16_t width, int16_t height, int32_t b
     ReadDisplayGammaRamp(SavedGammaRamp);
     GiveGammaRamp(SavedGammaRamp);
     FillColorConstants();
+    CreateConsoleResources();
     WriteConsole("Direct3D Initalized (Fullscreen)", 1);
   } catch (...) {
     ReportError("modD3D.Initalize_D3D()");

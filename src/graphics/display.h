@@ -18,6 +18,9 @@ bool GameWindowPlacement(bool& fullscreen, int32_t& width, int32_t& height);
 // The game always asks for the full screen (1) with one back buffer; the
 // renderer keeps its own, so only the size is the caller's to choose.
 void Initalize_D3D(int32_t displayMode, int16_t width, int16_t height, int32_t backBufferCount);
+// The console's background (console.png, no colour key) and font; part of
+// Initalize_D3D, kept for the whole run like the game fonts.
+void CreateConsoleResources();
 void PrepareFrame();
 // The renderer may lose its targets at any time; this restores them before
 // the frame goes on. Textures and fonts survive it: the device keeps their

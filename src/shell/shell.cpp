@@ -167,7 +167,6 @@ void StartUp() {
   if (!lockFailure.empty())
     WriteConsole("The folder could not be locked (" + lockFailure + "): a second game started here is not stopped", 1);
   Initalize_D3D(1, 640, 480, 1);
-  CreateConsoleResources();
   NoteStartingWindow();
   InitDirectSound();
   InitDirectInput();
@@ -227,11 +226,6 @@ void PauseWhenAway() {
   bool modern = Screen == ScreenModern && !GameOver;
   bool classic = Screen == ScreenClassic && ClassicScreen == ClassicGameScreen && !ClassicOver;
   if (modern || classic) TapKey(DIK_P);
-}
-
-void CreateConsoleResources() {
-  ConsoleTexture = CreateTextureSurface(AppFolder + "console.png", 256, 128, 0);
-  FontConsole = CreateFont("Verdana", 8, false, false, false, false);
 }
 
 void CreateGameFonts() {

@@ -19,10 +19,6 @@ bool WaitOutTheLogo(uint32_t milliseconds);
 // The window left the player's sight: a running modern or classic game
 // pauses as if P had been pressed (unless the settings turn that off).
 void PauseWhenAway();
-// The console's background (console.png, no colour key) and font, made as
-// soon as the display is up, before the picture files are deleted, and
-// kept for the whole run like the game fonts.
-void CreateConsoleResources();
 // The seven game fonts, made once in their order.
 void CreateGameFonts();
 void RunMainLoop();

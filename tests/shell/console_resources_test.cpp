@@ -1,5 +1,5 @@
-// The console's background and font, made by the shell once the display is
-// up: from the unpacked console.png, and kept after the file is gone.
+// The console's background and font, made with the display at start-up:
+// from the unpacked console.png, and kept after the file is gone.
 #include <gtest/gtest.h>
 
 #include "graphics/display.h"
@@ -9,7 +9,6 @@
 #include "platform/events.h"
 #include "platform/system.h"
 #include "shell/archive.h"
-#include "shell/shell.h"
 #include "test_support.h"
 
 namespace {
@@ -38,7 +37,6 @@ TEST_F(ConsoleResourcesTest, AreMadeFromTheUnpackedPictureAndOutliveItAndAReset)
   ASSERT_TRUE(CopyGameArchives(folder));
   ExtractBRF(folder + "graphics.qpk", folder, ArchiveKey);
   Initalize_D3D(1, 640, 480, 1);
-  CreateConsoleResources();
   EXPECT_EQ(ConsoleTexture.Width, 256);
   EXPECT_EQ(ConsoleTexture.Height, 128);
   EXPECT_EQ(FontLabel(FontConsole), "Verdana 8");
@@ -59,10 +57,11 @@ TEST_F(ConsoleResourcesTest, AreMadeFromTheUnpackedPictureAndOutliveItAndAReset)
   EXPECT_GT(inked, 0);
 }
 
-TEST_F(ConsoleResourcesTest, AMissingPictureEndsStartUp) {
-  Initalize_D3D(1, 640, 480, 1);
-  EXPECT_EXIT(CreateConsoleResources(), testing::ExitedWithCode(1), "");
-  EXPECT_NE(ReadFile(folder + "debug.txt").find("in CreateTextureSurface"), std::string::npos);
+TEST_F(ConsoleResourcesTest, AMissingPictureEndsStartUpBeforeTheDisplayCountsAsMade) {
+  EXPECT_EXIT(Initalize_D3D(1, 640, 480, 1), testing::ExitedWithCode(1), "");
+  std::string log = ReadFile(folder + "debug.txt");
+  EXPECT_NE(log.find("in CreateTextureSurface"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Direct3D Initalized"), std::string::npos) << log;
 }
 
 }  // namespace
