@@ -2,7 +2,7 @@
 // the sizes the game draws them.
 #include <gtest/gtest.h>
 
-#include "asset_files.h"
+#include "assets_fixture.h"
 #include "test_support.h"
 
 namespace {

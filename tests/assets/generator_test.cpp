@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "asset_files.h"
+#include "assets_fixture.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;

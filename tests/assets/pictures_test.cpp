@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "asset_files.h"
+#include "assets_fixture.h"
 
 namespace {
 Picture Load(const std::string& name) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "asset_files.h"
+#include "assets_fixture.h"
 #include "core/state.h"
 #include "log/log.h"
 #include "platform/system.h"

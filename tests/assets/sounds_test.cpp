@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "asset_files.h"
+#include "assets_fixture.h"
 
 namespace {
 std::vector<std::pair<std::string, Sound>> Waves() {

@@ -16,7 +16,7 @@
 #include "log/log.h"
 #include "platform/events.h"
 #include "platform/system.h"
-#include "test_images.h"
+#include "images_fixture.h"
 #include "test_support.h"
 
 namespace {

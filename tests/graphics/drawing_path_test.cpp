@@ -11,7 +11,7 @@
 #include "graphics/quadmath.h"
 #include "graphics/render_device.h"
 #include "graphics/textures.h"
-#include "test_images.h"
+#include "images_fixture.h"
 #include "test_support.h"
 
 namespace {

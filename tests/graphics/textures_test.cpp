@@ -8,7 +8,7 @@
 #include "graphics/textures.h"
 #include "log/log.h"
 #include "platform/system.h"
-#include "test_images.h"
+#include "images_fixture.h"
 #include "test_support.h"
 
 namespace {

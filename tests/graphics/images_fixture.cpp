@@ -1,5 +1,5 @@
 // Tiny pictures written by the graphics tests, and the headless display they draw on.
-#include "test_images.h"
+#include "images_fixture.h"
 
 #include <gtest/gtest.h>
 

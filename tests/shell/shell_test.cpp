@@ -1,8 +1,13 @@
-// The shell meeting the window's events: bound keys reaching the key
-// handler, the pause when the window leaves sight, and the logo that a key
-// cuts short.
+// The shell's main loop and the window's events: one pass with its tick
+// reads, the fuel and ammunition floor and the keyboard on every screen, a
+// quit that lets the pass finish and present its frame; bound keys reaching
+// the key handler, the pause when the window leaves sight, and the logo
+// that a key cuts short.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "classic/classic.h"
 #include "core/state.h"
@@ -12,9 +17,11 @@
 #include "log/log.h"
 #include "platform/events.h"
 #include "platform/system.h"
+#include "shell/console.h"
 #include "shell/frame.h"
 #include "shell/frontend.h"
 #include "shell/keys.h"
+#include "shell/options.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -185,3 +192,94 @@ TEST_F(WindowEventsTest, SkippingTheLogoBringsTheFirstPassSooner) {
   uint32_t waited = FirstPassAt(false), skipped = FirstPassAt(true);
   EXPECT_GE(waited, skipped + 3500) << "waited " << waited << " ms, skipped " << skipped << " ms";
 }
+
+namespace {
+
+int presented = 0;
+bool quitWhenPresented = false;
+void CountPresent() { ++presented; }
+void CloseWhilePresenting() { quitWhenPresented = QuitRequested; }
+
+class MainLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ConfigureSystem(MakeTempFolder("mainloop"), 16, true);
+    AppFolder = ProgramFolder();
+    ResetInput();
+    Options = LaunchOptions{};
+    PassNumber = 0;
+    Screen = ScreenFrontEnd;
+    MenuCursor = 0;
+    InOptionsMenu = InStyleMenu = InPackMenu = false;
+    ConsoleOpen = false;
+    QuitRequested = false;
+    presented = 0;
+    SetFramePresentedHook(CountPresent);
+  }
+  void TearDown() override {
+    SetFramePresentedHook(nullptr);
+    ResetInput();
+    Screen = ScreenFrontEnd;
+    QuitRequested = false;
+    Options = LaunchOptions{};
+    ConfigureSystem("", 0, false);
+    AppFolder.clear();
+  }
+};
+
+TEST_F(MainLoopTest, EveryScreenFloorsFuelAndAmmoAndReadsTheKeys) {
+  // The about screen and the front end stand in for the game screens too:
+  // the floor comes before the screen routine, whichever it is.
+  for (int16_t screen : {0, 3, 4, 99, -1}) {
+    SCOPED_TRACE(screen);
+    Screen = screen;
+    Fuel = -3;
+    Ammo = -1;
+    bool toggle = FrameToggle;
+    uint32_t clock = GetTickCount();
+    HoldKey(DIK_Q, true);
+    RunMainLoopPass();
+    EXPECT_EQ(Fuel, 0);
+    EXPECT_EQ(Ammo, 0);
+    EXPECT_NE(FrameToggle, toggle);
+    EXPECT_EQ(AnimTick, int32_t(clock));
+    EXPECT_EQ(FlashTick, int32_t(clock));
+    EXPECT_EQ(ClockTick, int32_t(clock));
+    EXPECT_EQ(PrevKeyState[DIK_Q], 128) << "the keyboard handling runs on every screen";
+    HoldKey(DIK_Q, false);
+  }
+  Fuel = 7;
+  Ammo = 3;
+  RunMainLoopPass();
+  EXPECT_EQ(Fuel, 7);
+  EXPECT_EQ(Ammo, 3);
+  EXPECT_EQ(PassNumber, 6);
+}
+
+TEST_F(MainLoopTest, ExitFinishesAndPresentsItsPassThenTheLoopEnds) {
+  MenuCursor = 4;  // "Exit"
+  SetKeyScript({{3, DIK_RETURN, true}});
+  SetFramePresentedHook(CloseWhilePresenting);
+  quitWhenPresented = false;
+  RunMainLoop();
+  EXPECT_EQ(PassNumber, 3);
+  EXPECT_TRUE(QuitRequested);
+  EXPECT_TRUE(quitWhenPresented) << "the pass that chose Exit still shows its frame";
+}
+
+TEST_F(MainLoopTest, AQuitRequestBeforeTheLoopStillRunsOnePass) {
+  // A close during the logo: the first pass is completed and presented.
+  QuitRequested = true;
+  RunMainLoop();
+  EXPECT_EQ(PassNumber, 1);
+  EXPECT_EQ(presented, 1);
+}
+
+TEST_F(MainLoopTest, FramesOptionEndsAfterThatPass) {
+  Options.Frames = 4;
+  RunMainLoop();
+  EXPECT_EQ(PassNumber, 4);
+  EXPECT_EQ(presented, 4);
+}
+
+}  // namespace

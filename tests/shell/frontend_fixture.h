@@ -109,6 +109,23 @@ class FrontEndTest : public ::testing::Test {
   }
 };
 
+// A pack file image: three length-prefixed texts and the completed mark.
+inline std::string PackBytes(const std::string& name, const std::string& author, const std::string& comments,
+                      int16_t completed) {
+  std::string bytes(512, '\0');
+  auto text = [&](size_t record, const std::string& value) {
+    bytes[record * 128] = static_cast<char>(value.size() & 0xFF);
+    bytes[record * 128 + 1] = static_cast<char>(value.size() >> 8);
+    bytes.replace(record * 128 + 2, value.size(), value);
+  };
+  text(0, name);
+  text(1, author);
+  text(2, comments);
+  bytes[384] = static_cast<char>(completed & 0xFF);
+  bytes[385] = static_cast<char>((completed >> 8) & 0xFF);
+  return bytes;
+}
+
 // History lines as the log and console expect them for a run of messages.
 #define EXPECT_HISTORY(...)                                                  \
   do {                                                                       \

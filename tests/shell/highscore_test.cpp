@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "forces_fixture.h"
+#include "forces/forces_fixture.h"
 #include "input/keyboard.h"
 #include "log/log.h"
 #include "input/keytable.h"

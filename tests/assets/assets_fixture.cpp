@@ -1,5 +1,5 @@
 // Archive, BMP and WAV readers for the asset tests.
-#include "asset_files.h"
+#include "assets_fixture.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 // One pass of the modern game: the three clocks, what the per-frame
 // routines draw over what, the ends of a game and the results screen.
-#include "forces_fixture.h"
+#include "forces/forces_fixture.h"
 #include "shell/frontend.h"
 #include "sound/sound.h"
 #include "world/medals.h"

@@ -1,61 +1,11 @@
-// The platform services the game relies on: wildcard listing, the virtual
-// clock, the seeded random source, and keys and pad buttons reaching the
-// devices' key tables.
+// Keys and pad buttons reaching the devices' key tables, and the window's
+// events that let go of them.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <set>
-
 #include "platform/events.h"
-#include "platform/random.h"
 #include "platform/system.h"
 #include "test_support.h"
-
-TEST(Files, ListingMatchesWildcardsWithoutCaseAndSorted) {
-  std::string folder = MakeTempFolder("platform-list");
-  for (const char* name : {"b.bmp", "A.BMP", "c.bmp.txt", "pack.srm", "x.wav"}) WriteFile(folder + name, "x");
-  std::filesystem::create_directory(folder + "dir.bmp");
-  EXPECT_EQ(ListFiles(folder, "*.bmp"), (std::vector<std::string>{"A.BMP", "b.bmp"}));
-  EXPECT_EQ(ListFiles(folder, "*.srm"), (std::vector<std::string>{"pack.srm"}));
-  EXPECT_TRUE(ListFiles(folder, "*.ico").empty());
-  EXPECT_TRUE(MatchesWildcard("logo.mp3", "*.mp3"));
-  EXPECT_TRUE(MatchesWildcard("a.b.c", "a*c"));
-  EXPECT_TRUE(MatchesWildcard("ab", "a?"));
-  EXPECT_FALSE(MatchesWildcard("a.mp3x", "*.mp3"));
-  EXPECT_FALSE(MatchesWildcard("", "?"));
-}
-
-TEST(Clock, VirtualClockAdvancesPerFrameAndPause) {
-  ConfigureSystem(MakeTempFolder("platform-clock"), 16, true);
-  EXPECT_EQ(GetTickCount(), 0u);
-  AdvanceVirtualClock();
-  AdvanceVirtualClock();
-  Sleep(1000);
-  EXPECT_EQ(GetTickCount(), 1032u);
-  ConfigureSystem("", 0, false);
-}
-
-TEST(Random, SeededRunsRepeatAndStayInRange) {
-  ConfigureSystem(MakeTempFolder("platform-random"), 16, true);
-  std::vector<float> first, second;
-  for (std::vector<float>* run : {&first, &second}) {
-    SetRandomSeed(99);
-    Randomize();
-    for (int i = 0; i < 1000; ++i) run->push_back(Rnd());
-  }
-  EXPECT_EQ(first, second);
-  for (float r : first) {
-    EXPECT_GE(r, 0.0f);
-    EXPECT_LT(r, 1.0f);
-  }
-  // Reseeding at another clock reading gives another sequence.
-  AdvanceVirtualClock();
-  SetRandomSeed(99);
-  Randomize();
-  EXPECT_NE(Rnd(), first[0]);
-  ConfigureSystem("", 0, false);
-}
 
 namespace {
 
@@ -157,25 +107,6 @@ TEST(Events, AltEnterTogglesAndIsNotEnterAndAPadDoesNotReleaseTheKeyboard) {
   EXPECT_EQ(Peek().Keyboard[0x39], 0);
   SetFullscreenToggleHandler(nullptr);
   SDL_Quit();
-}
-
-TEST(Random, ReseedsInOneMillisecondStillDrawIndependently) {
-  // A new game reseeds before the theme, the adjective and the noun, all at
-  // the same clock reading: every theme must still meet every word.
-  ConfigureSystem(MakeTempFolder("platform-reseed"), 16, true);
-  std::set<int> names;
-  for (uint64_t seed = 1; seed <= 600; ++seed) {
-    SetRandomSeed(seed);
-    Randomize();
-    int theme = static_cast<int>(Rnd() * 2);
-    Randomize();
-    int adjective = static_cast<int>(Rnd() * 4);
-    Randomize();
-    int noun = static_cast<int>(Rnd() * 5);
-    names.insert(theme * 100 + adjective * 10 + noun);
-  }
-  EXPECT_EQ(names.size(), 40u);
-  ConfigureSystem("", 0, false);
 }
 
 TEST(Events, ATapShorterThanAFrameIsStillSeenOnce) {

@@ -1,5 +1,5 @@
 // Medals by accuracy and the score table as the results screen draws it.
-#include "forces_fixture.h"
+#include "forces/forces_fixture.h"
 #include "world/medals.h"
 
 using MedalsTest = ForcesTest;

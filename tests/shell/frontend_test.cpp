@@ -423,3 +423,21 @@ TEST_F(FrontEndTest, AboutScreenShowsPictureCreditsAndVersion) {
   EXPECT_TRUE(FindText("Press Enter to Return to the Main Menu"));
   EXPECT_EQ(FindSprite("bomb"), nullptr);
 }
+
+TEST_F(FrontEndTest, ChooserEnteredFromTheStylePageReadsTheFirstPack) {
+  WriteFile(AppFolder + "a.srm", PackBytes("Alpha", "", "", 0));
+  WriteFile(AppFolder + "b.srm", PackBytes("Bravo", "", "", 1));
+  LoadMissionPacks();
+  FrontEndEnter();  // "Modern Mode"
+  ASSERT_TRUE(InStyleMenu);
+  MenuCursor = 1;
+  FrontEndEnter();  // "Mission Style"
+  EXPECT_EQ(PackName, "Alpha");
+  FrontEndDown();
+  ASSERT_EQ(MenuCursor, 5);
+  FrontEndEnter();  // "Next"
+  EXPECT_EQ(PackIndex, 1);
+  EXPECT_EQ(PackName, "Bravo");
+  EXPECT_EQ(PackCompleted, 1);
+  EXPECT_EQ(MenuCursor, 3);
+}

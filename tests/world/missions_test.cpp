@@ -3,26 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "frontend_fixture.h"
+#include "shell/frontend_fixture.h"
 
 namespace {
-
-// A pack file image: three length-prefixed texts and the completed mark.
-std::string PackBytes(const std::string& name, const std::string& author, const std::string& comments,
-                      int16_t completed) {
-  std::string bytes(512, '\0');
-  auto text = [&](size_t record, const std::string& value) {
-    bytes[record * 128] = static_cast<char>(value.size() & 0xFF);
-    bytes[record * 128 + 1] = static_cast<char>(value.size() >> 8);
-    bytes.replace(record * 128 + 2, value.size(), value);
-  };
-  text(0, name);
-  text(1, author);
-  text(2, comments);
-  bytes[384] = static_cast<char>(completed & 0xFF);
-  bytes[385] = static_cast<char>((completed >> 8) & 0xFF);
-  return bytes;
-}
 
 void SetLength(std::string& bytes, size_t record, int16_t length) {
   bytes[record * 128] = static_cast<char>(length & 0xFF);
@@ -138,22 +121,4 @@ TEST_F(FrontEndTest, LoadPackInfoReadsTheShownPackOrShowsNothing) {
     EXPECT_EQ(PackName + PackAuthor + PackComments, "") << index;
     EXPECT_EQ(PackCompleted, 0) << index;
   }
-}
-
-TEST_F(FrontEndTest, ChooserEnteredFromTheStylePageReadsTheFirstPack) {
-  WriteFile(AppFolder + "a.srm", PackBytes("Alpha", "", "", 0));
-  WriteFile(AppFolder + "b.srm", PackBytes("Bravo", "", "", 1));
-  LoadMissionPacks();
-  FrontEndEnter();  // "Modern Mode"
-  ASSERT_TRUE(InStyleMenu);
-  MenuCursor = 1;
-  FrontEndEnter();  // "Mission Style"
-  EXPECT_EQ(PackName, "Alpha");
-  FrontEndDown();
-  ASSERT_EQ(MenuCursor, 5);
-  FrontEndEnter();  // "Next"
-  EXPECT_EQ(PackIndex, 1);
-  EXPECT_EQ(PackName, "Bravo");
-  EXPECT_EQ(PackCompleted, 1);
-  EXPECT_EQ(MenuCursor, 3);
 }
