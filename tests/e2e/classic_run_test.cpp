@@ -30,20 +30,10 @@ struct KeyScript {
   }
 };
 
-// The text after "name": in the dump, up to the next comma or line end.
-std::string DumpValue(const std::string& dump, const std::string& name) {
-  std::string key = "\n\"" + name + "\":";
-  size_t at = dump.find(key);
-  if (at == std::string::npos) return "<missing>";
-  at += key.size();
-  size_t end = dump.find_first_of(",\n}", at);
-  return dump.substr(at, end - at);
-}
-
 struct ClassicRun {
   std::string Folder;
-  std::string Dump;
   GameRun Result;
+  const DumpValue& Dump() const { return Result.Dump; }
 };
 
 // Shots are "PASS:NAME.png", saved into the run's folder.
@@ -52,16 +42,7 @@ ClassicRun RunClassic(const std::string& name, const std::string& script, int fr
   ClassicRun run;
   run.Folder = MakeTempFolder(name);
   if (!CopyGameArchives(run.Folder)) return run;
-  WriteFile(run.Folder + "keys.txt", script);
-  std::vector<std::string> args = {"--virtual-clock", "16", "--seed", "1", "--keys", run.Folder + "keys.txt",
-                                   "--frames", std::to_string(frames), "--dump-state", run.Folder + "state.json"};
-  for (const std::string& shot : shots) {
-    size_t colon = shot.find(':');
-    args.push_back("--screenshot");
-    args.push_back(shot.substr(0, colon + 1) + run.Folder + shot.substr(colon + 1));
-  }
-  run.Result = RunGame(run.Folder, args);
-  run.Dump = ReadFile(run.Folder + "state.json");
+  run.Result = RunScript(run.Folder, script, frames, {.Shots = shots});
   return run;
 }
 
@@ -99,40 +80,40 @@ TEST(ClassicGame, LossByTenMissesThenPlayAgain) {
                                {"16:title.png", "300:play.png", "2390:lost.png"});
   if (!PathExists(lost.Folder + "graphics.qpk")) GTEST_SKIP() << "game archives not built";
   ASSERT_EQ(lost.Result.ExitCode, 0) << lost.Result.Stderr;
-  const std::string& dump = lost.Dump;
-  EXPECT_EQ(DumpValue(dump, "Screen"), "1");
-  EXPECT_EQ(DumpValue(dump, "ClassicScreen"), "1");
-  EXPECT_EQ(DumpValue(dump, "ClassicOver"), "true");
-  EXPECT_EQ(DumpValue(dump, "ClassicMissed"), "10");
-  int hits = std::stoi(DumpValue(dump, "ClassicHits"));
+  const DumpValue& dump = lost.Dump();
+  EXPECT_EQ(dump["Screen"].Value, 1);
+  EXPECT_EQ(dump["ClassicScreen"].Value, 1);
+  EXPECT_TRUE(dump["ClassicOver"].Flag);
+  EXPECT_EQ(dump["ClassicMissed"].Value, 10);
+  double hits = dump["ClassicHits"].Value;
   EXPECT_GT(hits, 0) << "holding Space for 840 frames should hit someone";
-  EXPECT_EQ(DumpValue(dump, "ClassicScore"), std::to_string(50 * hits));
-  EXPECT_EQ(DumpValue(dump, "ClassicBackRed"), "0.25");
-  EXPECT_EQ(DumpValue(dump, "ClassicBackGreen"), "0.5");
-  EXPECT_EQ(DumpValue(dump, "ClassicBackBlue"), "0.5");
+  EXPECT_EQ(dump["ClassicScore"].Value, 50 * hits);
+  EXPECT_EQ(dump["ClassicBackRed"].Value, 0.25);
+  EXPECT_EQ(dump["ClassicBackGreen"].Value, 0.5);
+  EXPECT_EQ(dump["ClassicBackBlue"].Value, 0.5);
   for (const char* shot : {"title.png", "play.png", "lost.png"})
     EXPECT_TRUE(PathExists(lost.Folder + shot)) << shot;
 
   ClassicRun again = RunClassic("classic_again", LossScript(true), kPlayAgainPass + 10);
   ASSERT_EQ(again.Result.ExitCode, 0) << again.Result.Stderr;
-  EXPECT_EQ(DumpValue(again.Dump, "ClassicOver"), "false");
-  EXPECT_EQ(DumpValue(again.Dump, "ClassicMissed"), "0");
-  EXPECT_EQ(DumpValue(again.Dump, "ClassicHits"), "0");
-  EXPECT_EQ(DumpValue(again.Dump, "ClassicScore"), "0");
+  EXPECT_FALSE(again.Dump()["ClassicOver"].Flag);
+  EXPECT_EQ(again.Dump()["ClassicMissed"].Value, 0);
+  EXPECT_EQ(again.Dump()["ClassicHits"].Value, 0);
+  EXPECT_EQ(again.Dump()["ClassicScore"].Value, 0);
   // Keys act after a pass's drawing: five passes of flight from 128 between Y
   // and the pause, then the chopper holds still.
-  EXPECT_EQ(DumpValue(again.Dump, "ClassicChopperX"), "138");
-  EXPECT_EQ(DumpValue(again.Dump, "Paused"), "true");
-  EXPECT_EQ(DumpValue(again.Dump, "MessageText"), "\"Game Paused\"");
-  EXPECT_EQ(DumpValue(again.Dump, "ClassicLiveSoldiers"), "1");
+  EXPECT_EQ(again.Dump()["ClassicChopperX"].Value, 138);
+  EXPECT_TRUE(again.Dump()["Paused"].Flag);
+  EXPECT_EQ(again.Dump()["MessageText"].Chars, "Game Paused");
+  EXPECT_EQ(again.Dump()["ClassicLiveSoldiers"].Value, 1);
 
   ClassicRun menu = RunClassic("classic_menu", LossScript(true), kPlayAgainPass + 50);
   ASSERT_EQ(menu.Result.ExitCode, 0) << menu.Result.Stderr;
-  EXPECT_EQ(DumpValue(menu.Dump, "Screen"), "0");
-  EXPECT_EQ(DumpValue(menu.Dump, "ClassicScreen"), "0");
-  EXPECT_EQ(DumpValue(menu.Dump, "ClassicOver"), "true");
+  EXPECT_EQ(menu.Dump()["Screen"].Value, 0);
+  EXPECT_EQ(menu.Dump()["ClassicScreen"].Value, 0);
+  EXPECT_TRUE(menu.Dump()["ClassicOver"].Flag);
   // The chosen colour outlives the games.
-  EXPECT_EQ(DumpValue(menu.Dump, "ClassicBackGreen"), "0.5");
+  EXPECT_EQ(menu.Dump()["ClassicBackGreen"].Value, 0.5);
 }
 
 TEST(ClassicGame, WinThroughTheScoreCheat) {
@@ -152,9 +133,9 @@ TEST(ClassicGame, WinThroughTheScoreCheat) {
   ClassicRun won = RunClassic("classic_win", keys.Lines.str(), 2000, {"1990:won.png"});
   if (!PathExists(won.Folder + "graphics.qpk")) GTEST_SKIP() << "game archives not built";
   ASSERT_EQ(won.Result.ExitCode, 0) << won.Result.Stderr;
-  EXPECT_EQ(DumpValue(won.Dump, "CheatsUnlocked"), "true");
-  EXPECT_EQ(DumpValue(won.Dump, "ClassicOver"), "true");
-  EXPECT_EQ(DumpValue(won.Dump, "ClassicScore"), "100000");
-  EXPECT_EQ(DumpValue(won.Dump, "ClassicChopperY"), "300");
+  EXPECT_TRUE(won.Dump()["CheatsUnlocked"].Flag);
+  EXPECT_TRUE(won.Dump()["ClassicOver"].Flag);
+  EXPECT_EQ(won.Dump()["ClassicScore"].Value, 100000);
+  EXPECT_EQ(won.Dump()["ClassicChopperY"].Value, 300);
   EXPECT_TRUE(PathExists(won.Folder + "won.png"));
 }

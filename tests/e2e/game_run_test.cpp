@@ -10,26 +10,16 @@
 
 namespace {
 
-// The first value written under a key of the state dump (keys of the shell
-// come before the per-slot records).
-double DumpedNumber(const std::string& json, const std::string& key) {
-  size_t at = json.find("\"" + key + "\":");
-  if (at == std::string::npos) return -99999;
-  return std::stod(json.substr(at + key.size() + 3));
-}
-
 int32_t FileValue(const std::string& file, int record, int length) {
   uint32_t v = 0;
   for (int i = 0; i < length; i++) v |= uint32_t(uint8_t(file[(record - 1) * 128 + i])) << (8 * i);
   return length == 2 ? int16_t(v) : int32_t(v);
 }
 
-std::string Play(const std::string& folder, const std::string& keys, int frames) {
-  WriteFile(folder + "keys.txt", keys);
-  GameRun run = RunGame(folder, {"--virtual-clock", "16", "--seed", "1", "--keys", folder + "keys.txt", "--frames",
-                                 std::to_string(frames), "--dump-state", folder + "state.json"});
+DumpValue Play(const std::string& folder, const std::string& keys, int frames) {
+  GameRun run = RunScript(folder, keys, frames);
   EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
-  return ReadFile(folder + "state.json");
+  return run.Dump;
 }
 
 }  // namespace
@@ -37,12 +27,12 @@ std::string Play(const std::string& folder, const std::string& keys, int frames)
 TEST(GameRun, ModernModeFromTheMainMenuStartsAnArcadeGame) {
   std::string folder = MakeTempFolder("forces_run_menu");
   ASSERT_TRUE(CopyGameArchives(folder));
-  std::string state = Play(folder, "5 RETURN down\n6 RETURN up\n", 30);
-  EXPECT_EQ(DumpedNumber(state, "Screen"), 2);
-  EXPECT_EQ(DumpedNumber(state, "GameStyle"), 0);
-  EXPECT_EQ(DumpedNumber(state, "Ammo"), 100);
-  EXPECT_EQ(DumpedNumber(state, "Fuel"), 50);
-  EXPECT_NE(state.find("\"ChopperFlying\":false"), std::string::npos) << "still in the take-off";
+  DumpValue state = Play(folder, "5 RETURN down\n6 RETURN up\n", 30);
+  EXPECT_EQ(state["Screen"].Value, 2);
+  EXPECT_EQ(state["GameStyle"].Value, 0);
+  EXPECT_EQ(state["Ammo"].Value, 100);
+  EXPECT_EQ(state["Fuel"].Value, 50);
+  EXPECT_FALSE(state["ChopperFlying"].Flag) << "still in the take-off";
 }
 
 TEST(GameRun, BombingThenEscAndANameEndUpInTheHighScoreFile) {
@@ -55,17 +45,17 @@ TEST(GameRun, BombingThenEscAndANameEndUpInTheHighScoreFile) {
       "1500 ESCAPE down\n1501 ESCAPE up\n1510 LSHIFT down\n1511 A down\n1513 A up\n1514 LSHIFT up\n"
       "1516 C down\n1518 C up\n1520 E down\n1522 E up\n1525 RETURN down\n1527 RETURN up\n"
       "1700 SPACE down\n1702 SPACE up\n";
-  std::string state = Play(folder, keys, 1720);
-  double score = DumpedNumber(state, "Score");
+  DumpValue state = Play(folder, keys, 1720);
+  double score = state["Score"].Value;
   ASSERT_GT(score, 100) << "the bombing must beat the last default row of Simple";
-  EXPECT_EQ(DumpedNumber(state, "Screen"), 0) << "Space at full fade returns to the menu";
-  EXPECT_NE(state.find("\"GameOver\":true"), std::string::npos);
-  EXPECT_EQ(DumpedNumber(state, "FadeAlpha"), 1);
-  EXPECT_GT(DumpedNumber(state, "SoldiersKilled"), 0);
-  int rank = int(DumpedNumber(state, "NewScoreRank"));
+  EXPECT_EQ(state["Screen"].Value, 0) << "Space at full fade returns to the menu";
+  EXPECT_TRUE(state["GameOver"].Flag);
+  EXPECT_EQ(state["FadeAlpha"].Value, 1);
+  EXPECT_GT(state["SoldiersKilled"].Value, 0);
+  int rank = int(state["NewScoreRank"].Value);
   ASSERT_GE(rank, 0);
   ASSERT_LE(rank, 4);
-  int16_t medal = MedalFor(int16_t(DumpedNumber(state, "BombsOnTarget")), int16_t(DumpedNumber(state, "BombsDropped")));
+  int16_t medal = MedalFor(int16_t(state["BombsOnTarget"].Value), int16_t(state["BombsDropped"].Value));
 
   std::string file = ReadFile(folder + "hiscore.dat");
   ASSERT_EQ(file.size(), 6144u);

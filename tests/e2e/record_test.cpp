@@ -5,25 +5,20 @@
 
 TEST(Record, ARecordedSessionReplaysExactly) {
   std::string work = MakeTempFolder("record-work");
-  WriteFile(work + "played.keys",
-            "2 RETURN down\n4 RETURN up\n120 UP down\n200 UP up\n210 RIGHT down\n230 SPACE down\n"
-            "260 SPACE up\n270 RIGHT up\n280 P down\n281 P up\n");
+  const char* played =
+      "2 RETURN down\n4 RETURN up\n120 UP down\n200 UP up\n210 RIGHT down\n230 SPACE down\n"
+      "260 SPACE up\n270 RIGHT up\n280 P down\n281 P up\n";
   std::string dumps[2], shots[2];
   for (int i = 0; i < 2; ++i) {
     std::string folder = MakeTempFolder("record-run-" + std::to_string(i));
     ASSERT_TRUE(CopyGameArchives(folder));
-    std::vector<std::string> args = {"--virtual-clock", "16", "--seed", "9", "--frames", "300",
-                                      "--screenshot", "295:" + work + "shot" + std::to_string(i) + ".png",
-                                      "--dump-state", work + "dump" + std::to_string(i) + ".json"};
-    if (i == 0) {
-      args.insert(args.end(), {"--keys", work + "played.keys", "--record", work + "recorded.keys"});
-    } else {
-      args.insert(args.end(), {"--keys", work + "recorded.keys"});
-    }
-    GameRun run = RunGame(folder, args);
+    // The first run plays the keys and records them, the second replays the recording.
+    ScriptOptions options{.Seed = 9, .Shots = {"295:shot.png"}};
+    if (i == 0) options.Extra = {"--record", work + "recorded.keys"};
+    GameRun run = RunScript(folder, i == 0 ? played : ReadFile(work + "recorded.keys"), 300, options);
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
-    dumps[i] = ReadFile(work + "dump" + std::to_string(i) + ".json");
-    shots[i] = ReadFile(work + "shot" + std::to_string(i) + ".png");
+    dumps[i] = ReadFile(folder + "state.json");
+    shots[i] = ReadFile(folder + "shot.png");
   }
   std::string recorded = ReadFile(work + "recorded.keys");
   EXPECT_NE(recorded.find("230 0x39 down"), std::string::npos) << recorded;

@@ -34,7 +34,7 @@ class KeyScript {
     }
     Press("RETURN");
   }
-  // A screenshot of the pass after the last key has settled.
+  // A screenshot of the pass after the last key has settled, into the run's folder.
   std::string Shot(const std::string& file) {
     Pass += 4;
     std::string arg = std::to_string(Pass) + ":" + file;
@@ -43,8 +43,6 @@ class KeyScript {
   }
   std::string Lines;
 };
-
-bool Has(const std::string& dump, const std::string& entry) { return dump.find(entry) != std::string::npos; }
 
 // A program folder with the game's archives and, when asked, the sample
 // packs copied in as a player would install them.
@@ -57,16 +55,13 @@ bool PrepareFolder(const std::string& name, bool withPacks, std::string& folder)
   return true;
 }
 
-GameRun RunScript(const std::string& folder, const KeyScript& keys, std::vector<std::string> shots) {
-  WriteFile(folder + "keys.txt", keys.Lines);
-  std::vector<std::string> args = {"--virtual-clock", "16", "--seed", "1", "--keys", folder + "keys.txt",
-                                   "--frames", std::to_string(keys.Pass + 200), "--dump-state",
-                                   folder + "state.json"};
-  for (const std::string& shot : shots) {
-    args.push_back("--screenshot");
-    args.push_back(shot);
-  }
-  return RunGame(folder, args);
+GameRun RunKeys(const std::string& folder, const KeyScript& keys, const std::vector<std::string>& shots = {}) {
+  return RunScript(folder, keys.Lines, keys.Pass + 200, {.Shots = shots});
+}
+
+// Whether a list of texts in the dump holds this one.
+bool Holds(const DumpValue& list, const std::string& text) {
+  return std::any_of(list.Items.begin(), list.Items.end(), [&](const DumpValue& item) { return item.Chars == text; });
 }
 
 // A box of the screen, left and top inside, right and bottom outside.
@@ -120,7 +115,7 @@ TEST(FrontEndRuns, EveryPageAboutTwiceConsoleAndExit) {
   ASSERT_TRUE(PrepareFolder("frontend-walk", true, folder));
   KeyScript keys;
   std::vector<std::string> shots;
-  shots.push_back(keys.Shot(folder + "main.png"));
+  shots.push_back(keys.Shot("main.png"));
   keys.Press("DOWN");
   keys.Press("DOWN");
   keys.Press("RETURN");  // "Options"
@@ -131,17 +126,17 @@ TEST(FrontEndRuns, EveryPageAboutTwiceConsoleAndExit) {
   keys.Press("RETURN");  // Insane
   keys.Press("RETURN");  // round to Simple
   keys.Press("RETURN");  // Challenging
-  shots.push_back(keys.Shot(folder + "options.png"));
+  shots.push_back(keys.Shot("options.png"));
   keys.Press("DOWN");
   keys.Press("RETURN");  // "Main Menu"
   keys.Press("RETURN");  // "Modern Mode": the packs bring up the style page
-  shots.push_back(keys.Shot(folder + "style.png"));
+  shots.push_back(keys.Shot("style.png"));
   keys.Press("DOWN");
   keys.Press("RETURN");  // "Mission Style"
-  shots.push_back(keys.Shot(folder + "chooser.png"));
+  shots.push_back(keys.Shot("chooser.png"));
   keys.Press("DOWN");
   keys.Press("RETURN");  // "Next"
-  shots.push_back(keys.Shot(folder + "chooser2.png"));
+  shots.push_back(keys.Shot("chooser2.png"));
   keys.Press("DOWN");
   keys.Press("DOWN");
   keys.Press("DOWN");
@@ -151,13 +146,13 @@ TEST(FrontEndRuns, EveryPageAboutTwiceConsoleAndExit) {
   keys.Press("UP");
   keys.Press("UP");
   keys.Press("RETURN");  // "About"
-  shots.push_back(keys.Shot(folder + "about.png"));
+  shots.push_back(keys.Shot("about.png"));
   keys.Press("RETURN");
   keys.Press("DOWN");
   keys.Press("DOWN");
   keys.Press("DOWN");
   keys.Press("RETURN");  // "About" again
-  shots.push_back(keys.Shot(folder + "about2.png"));
+  shots.push_back(keys.Shot("about2.png"));
   keys.Press("RETURN");
   keys.Press("GRAVE", 20);
   keys.Type("help");
@@ -166,33 +161,34 @@ TEST(FrontEndRuns, EveryPageAboutTwiceConsoleAndExit) {
   keys.Type("weights 2");
   keys.Press("RETURN");  // goes to the console, not to "Modern Mode"
   keys.Press("UP");      // the cursor still moves while the console is open
-  shots.push_back(keys.Shot(folder + "console.png"));
+  shots.push_back(keys.Shot("console.png"));
   keys.Press("GRAVE", 20);
   keys.Press("RETURN");  // the console is shut again: "Exit"
-  GameRun run = RunScript(folder, keys, shots);
+  GameRun run = RunKeys(folder, keys, shots);
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
-  std::string dump = ReadFile(folder + "state.json");
+  const DumpValue& dump = run.Dump;
 
-  EXPECT_TRUE(Has(dump, "\"QuitRequested\":true")) << dump;
-  EXPECT_TRUE(Has(dump, "\"Screen\":0"));
-  EXPECT_TRUE(Has(dump, "\"MenuCursor\":4"));
-  EXPECT_TRUE(Has(dump, "\"SoundEnabled\":true"));
-  EXPECT_TRUE(Has(dump, "\"Difficulty\":2"));
-  EXPECT_TRUE(Has(dump, "\"PackCount\":3"));
-  EXPECT_TRUE(Has(dump, "\"PackFiles\":[\"frostbite.srm\",\"harvest.srm\",\"nightshift.srm\"]"));
-  EXPECT_TRUE(Has(dump, "\"PackIndex\":1"));
-  EXPECT_TRUE(Has(dump, "\"PackName\":\"Harvest Patrol\""));
-  EXPECT_TRUE(Has(dump, "\"InStyleMenu\":false"));
-  EXPECT_TRUE(Has(dump, "\"InPackMenu\":false"));
-  EXPECT_TRUE(Has(dump, "\"ConsoleOpen\":false"));
-  EXPECT_TRUE(Has(dump, "\"ConsoleBackPos\":0"));
-  EXPECT_TRUE(Has(dump, "\"ConsoleInput\":\"\""));
-  EXPECT_TRUE(Has(dump, "\"CheatsUnlocked\":true"));
-  EXPECT_TRUE(Has(dump, "\"Gravity\":2"));
-  for (const char* line : {"\"help\"", "\"Spacebar - Drop Bombs\"", "\"weights\"", "\"Cheat Codes Enabled\"",
-                           "\"weights 2\"", "\"Gravity Set at 2\"", "\"Loading Missions...\"",
-                           "\"nightshift.srm\""})
-    EXPECT_TRUE(Has(dump, line)) << line;
+  EXPECT_TRUE(dump["QuitRequested"].Flag) << ReadFile(folder + "state.json");
+  EXPECT_EQ(dump["Screen"].Value, 0);
+  EXPECT_EQ(dump["MenuCursor"].Value, 4);
+  EXPECT_TRUE(dump["SoundEnabled"].Flag);
+  EXPECT_EQ(dump["Difficulty"].Value, 2);
+  EXPECT_EQ(dump["PackCount"].Value, 3);
+  std::vector<std::string> packFiles;
+  for (const DumpValue& file : dump["PackFiles"].Items) packFiles.push_back(file.Chars);
+  EXPECT_EQ(packFiles, (std::vector<std::string>{"frostbite.srm", "harvest.srm", "nightshift.srm"}));
+  EXPECT_EQ(dump["PackIndex"].Value, 1);
+  EXPECT_EQ(dump["PackName"].Chars, "Harvest Patrol");
+  EXPECT_FALSE(dump["InStyleMenu"].Flag);
+  EXPECT_FALSE(dump["InPackMenu"].Flag);
+  EXPECT_FALSE(dump["ConsoleOpen"].Flag);
+  EXPECT_EQ(dump["ConsoleBackPos"].Value, 0);
+  EXPECT_EQ(dump["ConsoleInput"].Chars, "");
+  EXPECT_TRUE(dump["CheatsUnlocked"].Flag);
+  EXPECT_EQ(dump["Gravity"].Value, 2);
+  for (const char* line : {"help", "Spacebar - Drop Bombs", "weights", "Cheat Codes Enabled", "weights 2",
+                           "Gravity Set at 2", "Loading Missions...", "nightshift.srm"})
+    EXPECT_TRUE(Holds(dump["ConsoleLines"], line)) << line;
 
   std::map<std::string, ImagePixels> shot;
   for (const char* name : {"main", "options", "style", "chooser", "chooser2", "about", "about2", "console"}) {
@@ -232,13 +228,13 @@ TEST(FrontEndRuns, ModernModeWithoutPacksStartsAtOnce) {
   ASSERT_TRUE(PrepareFolder("frontend-nopacks", false, folder));
   KeyScript keys;
   keys.Press("RETURN");
-  GameRun run = RunScript(folder, keys, {});
+  GameRun run = RunKeys(folder, keys);
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
-  std::string dump = ReadFile(folder + "state.json");
-  EXPECT_TRUE(Has(dump, "\"Screen\":2")) << dump;
-  EXPECT_TRUE(Has(dump, "\"GameStyle\":0"));
-  EXPECT_TRUE(Has(dump, "\"InStyleMenu\":false"));
-  EXPECT_TRUE(Has(dump, "\"PackCount\":0"));
+  const DumpValue& dump = run.Dump;
+  EXPECT_EQ(dump["Screen"].Value, 2) << ReadFile(folder + "state.json");
+  EXPECT_EQ(dump["GameStyle"].Value, 0);
+  EXPECT_FALSE(dump["InStyleMenu"].Flag);
+  EXPECT_EQ(dump["PackCount"].Value, 0);
 }
 
 TEST(FrontEndRuns, ConsoleKeyDoesNothingOutsideTheFrontEnd) {
@@ -248,9 +244,9 @@ TEST(FrontEndRuns, ConsoleKeyDoesNothingOutsideTheFrontEnd) {
   keys.Press("DOWN");
   keys.Press("RETURN");  // "Classic Mode"
   keys.Press("GRAVE");
-  GameRun run = RunScript(folder, keys, {});
+  GameRun run = RunKeys(folder, keys);
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
-  std::string dump = ReadFile(folder + "state.json");
-  EXPECT_TRUE(Has(dump, "\"Screen\":1")) << dump;
-  EXPECT_TRUE(Has(dump, "\"ConsoleOpen\":false"));
+  const DumpValue& dump = run.Dump;
+  EXPECT_EQ(dump["Screen"].Value, 1) << ReadFile(folder + "state.json");
+  EXPECT_FALSE(dump["ConsoleOpen"].Flag);
 }

@@ -12,27 +12,11 @@ std::string GameFolder(const std::string& name) {
   return folder;
 }
 
-// The console history as dumped: one JSON string per line, in order.
-std::vector<std::string> DumpedConsoleLines(const std::string& json) {
-  std::vector<std::string> lines;
-  size_t at = json.find("\"ConsoleLines\":[");
-  if (at == std::string::npos) return lines;
-  at += 16;
-  while (at < json.size() && json[at] == '"') {
-    size_t end = at + 1;
-    while (end < json.size() && !(json[end] == '"' && json[end - 1] != '\\')) ++end;
-    lines.push_back(json.substr(at + 1, end - at - 1));
-    at = end + 1;
-    if (at < json.size() && json[at] == ',') ++at;
-  }
-  return lines;
-}
-
 }  // namespace
 
 TEST(Run, NormalExitLeavesArchivesAndHighScoresOnly) {
   std::string folder = GameFolder("run-normal");
-  GameRun run = RunGame(folder, {"--virtual-clock", "16", "--seed", "1", "--frames", "3"});
+  GameRun run = RunScript(folder, "", 3, {.DumpState = false});
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
   EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"graphics.qpk", "hiscore.dat", "sound.qpk"}));
   EXPECT_EQ(ReadFile(folder + "hiscore.dat").size(), 6144u);
@@ -40,14 +24,13 @@ TEST(Run, NormalExitLeavesArchivesAndHighScoresOnly) {
 
 TEST(Run, StartUpWritesItsMessagesInOrder) {
   std::string folder = GameFolder("run-messages");
-  std::string dump = folder + "../messages.json";
-  GameRun run = RunGame(folder, {"--virtual-clock", "16", "--seed", "1", "--frames", "1", "--dump-state", dump});
+  GameRun run = RunScript(folder, "", 1);
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
-  std::vector<std::string> lines = DumpedConsoleLines(ReadFile(dump));
+  const std::vector<DumpValue>& lines = run.Dump["ConsoleLines"].Items;
   ASSERT_EQ(lines.size(), 61u);
   std::vector<std::string> shown;
-  for (const std::string& line : lines)
-    if (!line.empty()) shown.push_back(line);
+  for (const DumpValue& line : lines)
+    if (!line.Chars.empty()) shown.push_back(line.Chars);
   const std::vector<std::string> expected = {
       "Skyrattler DX (Using DirectX 8.1 Framework)", "Version 1.0", "Direct3D Initalized (Fullscreen)",
       "DirectInput (Keyboard) Acquired", "DirectInput (Mouse) Acquired", "DirectInput Initalized",
@@ -59,17 +42,14 @@ TEST(Run, StartUpWritesItsMessagesInOrder) {
 }
 
 TEST(Run, SameSeedClockAndKeysRepeatExactly) {
-  std::string keys = MakeTempFolder("run-repeat-keys") + "keys.txt";
-  WriteFile(keys, "2 RETURN down\n3 RETURN up\n150 RIGHT down\n220 SPACE down\n260 RIGHT up\n300 SPACE up\n");
+  const char* keys = "2 RETURN down\n3 RETURN up\n150 RIGHT down\n220 SPACE down\n260 RIGHT up\n300 SPACE up\n";
   std::string dumps[2], shots[2];
   for (int i = 0; i < 2; ++i) {
     std::string folder = GameFolder("run-repeat-" + std::to_string(i));
-    std::string dump = folder + "../state.json", shot = folder + "../shot.png";
-    GameRun run = RunGame(folder, {"--virtual-clock", "16", "--seed", "5", "--keys", keys, "--frames", "320",
-                                   "--screenshot", "310:" + shot, "--dump-state", dump});
+    GameRun run = RunScript(folder, keys, 320, {.Seed = 5, .Shots = {"310:shot.png"}});
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
-    dumps[i] = ReadFile(dump);
-    shots[i] = ReadFile(shot);
+    dumps[i] = ReadFile(folder + "state.json");
+    shots[i] = ReadFile(folder + "shot.png");
   }
   EXPECT_FALSE(dumps[0].empty());
   EXPECT_EQ(dumps[0], dumps[1]);
@@ -80,24 +60,23 @@ TEST(Run, SameSeedClockAndKeysRepeatExactly) {
 // The random source reseeds from the game's own clock only, so on the
 // virtual clock a run repeats even without a fixed seed.
 TEST(Run, WithoutASeedTheVirtualClockAloneRepeats) {
-  std::string keys = MakeTempFolder("run-unseeded-keys") + "keys.txt";
-  WriteFile(keys, "2 RETURN down\n3 RETURN up\n");
   std::string dumps[3];
+  double screen = 0;
   for (int i = 0; i < 3; ++i) {
     std::string folder = GameFolder("run-unseeded-" + std::to_string(i));
-    std::string dump = folder + "../state.json";
-    GameRun run = RunGame(folder, {"--virtual-clock", "16", "--keys", keys, "--frames", "200", "--dump-state", dump});
+    GameRun run = RunScript(folder, "2 RETURN down\n3 RETURN up\n", 200, {.Seed = std::nullopt});
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
-    dumps[i] = ReadFile(dump);
+    dumps[i] = ReadFile(folder + "state.json");
+    if (i == 0) screen = run.Dump["Screen"].Value;
   }
-  EXPECT_NE(dumps[0].find("\"Screen\":2"), std::string::npos) << "the run should reach a modern game";
+  EXPECT_EQ(screen, 2) << "the run should reach a modern game";
   EXPECT_TRUE(dumps[0] == dumps[1] && dumps[0] == dumps[2]) << "the unseeded runs differ";
 }
 
 TEST(Run, ABrokenPictureEndsTheProgramWithTheErrorBlock) {
   std::string folder = GameFolder("run-broken-picture");
   WriteFile(folder + "aaa_broken.bmp", "this is not a bitmap");
-  GameRun run = RunGame(folder, {"--virtual-clock", "16", "--frames", "3"});
+  GameRun run = RunScript(folder, "", 3, {.Seed = std::nullopt, .DumpState = false});
   EXPECT_EQ(run.ExitCode, 1);
   std::string log = ReadFile(folder + "debug.txt");
   size_t block = log.find("Error #");
@@ -110,7 +89,7 @@ TEST(Run, ABrokenPictureEndsTheProgramWithTheErrorBlock) {
 
 TEST(Run, MissingArchivesAreReportedAndTheGameEnds) {
   std::string folder = MakeTempFolder("run-no-archives");
-  GameRun run = RunGame(folder, {"--virtual-clock", "16", "--frames", "3"});
+  GameRun run = RunScript(folder, "", 3, {.Seed = std::nullopt, .DumpState = false});
   EXPECT_EQ(run.ExitCode, 1);
   // One decode message per archive, then no bitmap to load.
   size_t first = run.Stderr.find("Error: Unable to decode binary file.");

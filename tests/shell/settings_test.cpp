@@ -148,27 +148,24 @@ TEST(SettingsRun, AHeadlessRunUsesOnlyTheFileItIsGiven) {
   // settings.cfg in the folder is not read, nor written, by a headless run.
   std::string folder = GameFolder("settings-headless");
   WriteFile(folder + "settings.cfg", "difficulty = 3\n");
-  std::string dump = folder + "../plain.json";
-  GameRun run = RunGame(folder, {"--virtual-clock", "16", "--seed", "1", "--frames", "2", "--dump-state", dump});
+  GameRun run = RunScript(folder, "", 2);
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
-  EXPECT_NE(ReadFile(dump).find("\"Difficulty\":1"), std::string::npos);
+  EXPECT_EQ(run.Dump["Difficulty"].Value, 1);
   EXPECT_EQ(ReadFile(folder + "settings.cfg"), "difficulty = 3\n");
 
   // Named with --settings it is read, the options menu changes it, and the
   // normal exit writes it back with the bad line kept and noted.
   std::string file = folder + "../mine.cfg";
   WriteFile(file, "# my settings\nsound = 0\ndifficulty = 2\nrubbish\n");
-  std::string keys = folder + "../keys.txt";
   // Main menu: down twice to Options, Enter; down twice to Difficulty, Enter.
-  WriteFile(keys, "2 DOWN down\n3 DOWN up\n4 DOWN down\n5 DOWN up\n6 RETURN down\n7 RETURN up\n"
-                  "8 DOWN down\n9 DOWN up\n10 DOWN down\n11 DOWN up\n12 RETURN down\n13 RETURN up\n");
-  run = RunGame(folder, {"--virtual-clock", "16", "--seed", "1", "--frames", "16", "--settings", file, "--keys",
-                         keys, "--dump-state", dump});
+  run = RunScript(folder,
+                  "2 DOWN down\n3 DOWN up\n4 DOWN down\n5 DOWN up\n6 RETURN down\n7 RETURN up\n"
+                  "8 DOWN down\n9 DOWN up\n10 DOWN down\n11 DOWN up\n12 RETURN down\n13 RETURN up\n",
+                  16, {.Extra = {"--settings", file}});
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
   EXPECT_NE(run.Stderr.find("Settings line 4 ignored"), std::string::npos) << run.Stderr;
-  std::string state = ReadFile(dump);
-  EXPECT_NE(state.find("\"SoundEnabled\":false"), std::string::npos);
-  EXPECT_NE(state.find("\"Difficulty\":3"), std::string::npos);
+  EXPECT_FALSE(run.Dump["SoundEnabled"].Flag);
+  EXPECT_EQ(run.Dump["Difficulty"].Value, 3);
   std::string written = ReadFile(file);
   EXPECT_EQ(written.rfind("# my settings\nsound = 0\ndifficulty = 3\nrubbish\n", 0), 0u) << written;
   EXPECT_NE(written.find("\npause_on_focus_loss = 1\n"), std::string::npos) << written;
@@ -178,7 +175,7 @@ TEST(SettingsRun, AHeadlessRunUsesOnlyTheFileItIsGiven) {
 TEST(SettingsRun, BadFilesAreReportedAndNeverStopTheGame) {
   std::string folder = GameFolder("settings-bad");
   std::string file = folder + "no-such-folder/settings.cfg";
-  GameRun run = RunGame(folder, {"--virtual-clock", "16", "--seed", "1", "--frames", "2", "--settings", file});
+  GameRun run = RunScript(folder, "", 2, {.Extra = {"--settings", file}});
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_NE(run.Stderr.find("could not save the settings"), std::string::npos) << run.Stderr;
 
@@ -187,7 +184,7 @@ TEST(SettingsRun, BadFilesAreReportedAndNeverStopTheGame) {
   for (int i = 0; i < 50; ++i) garbage += "\x01\xff garbage " + std::to_string(i) + "\n";
   file = folder + "../garbage.cfg";
   WriteFile(file, garbage);
-  run = RunGame(folder, {"--virtual-clock", "16", "--seed", "1", "--frames", "2", "--settings", file});
+  run = RunScript(folder, "", 2, {.Extra = {"--settings", file}});
   EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
   size_t notes = 0;
   for (size_t at = run.Stderr.find("ignored"); at != std::string::npos; at = run.Stderr.find("ignored", at + 1))

@@ -75,11 +75,10 @@ TEST(StateDump, AShortFlightDumpsAsItAlwaysHas) {
   ASSERT_TRUE(CopyGameArchives(folder));
   // Modern mode at once (no packs), a climb to the right and two bombs, one
   // still falling at the end.
-  WriteFile(folder + "keys.txt",
-            "10 RETURN down\n12 RETURN up\n60 UP down\n100 RIGHT down\n140 UP up\n150 SPACE down\n152 SPACE up\n"
-            "260 RIGHT up\n390 SPACE down\n392 SPACE up\n");
-  GameRun run = RunGame(folder, {"--virtual-clock", "16", "--seed", "1", "--keys", folder + "keys.txt", "--frames",
-                                 "400", "--dump-state", folder + "state.json"});
+  GameRun run = RunScript(folder,
+                          "10 RETURN down\n12 RETURN up\n60 UP down\n100 RIGHT down\n140 UP up\n150 SPACE down\n"
+                          "152 SPACE up\n260 RIGHT up\n390 SPACE down\n392 SPACE up\n",
+                          400);
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
   std::string dump = SqueezeRepeats(ReadFile(folder + "state.json"));
   std::string expected = ReadFile(std::string(SKYRATTLER_SOURCE_DIR) + "/tests/fixtures/short_flight_state.json");

@@ -42,7 +42,12 @@ struct Reader {
         case 'b': out += '\b'; break;
         case 'f': out += '\f'; break;
         case 'u': {
-          unsigned code = static_cast<unsigned>(std::strtoul(Text.substr(At, 4).c_str(), nullptr, 16));
+          std::string digits = Text.substr(At, 4);
+          if (digits.size() != 4 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+            Failed = true;
+            return out;
+          }
+          unsigned code = static_cast<unsigned>(std::strtoul(digits.c_str(), nullptr, 16));
           At += 4;
           if (code < 0x80) {
             out += static_cast<char>(code);

@@ -2,6 +2,7 @@
 // every test looks fields up by name instead of searching the text.
 #pragma once
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,7 +10,8 @@
 struct DumpValue {
   enum Kind { Missing, Null, Bool, Number, Text, Array, Object } What = Missing;
   bool Flag = false;
-  double Value = 0;
+  // NaN unless this is a number, so a missing field equals no value.
+  double Value = std::numeric_limits<double>::quiet_NaN();
   std::string Chars;
   std::vector<DumpValue> Items;
   std::map<std::string, DumpValue> Fields;

@@ -98,3 +98,24 @@ GameRun RunGame(const std::string& folder, const std::vector<std::string>& args)
   run.Stderr = ReadFile(errFile);
   return run;
 }
+
+GameRun RunScript(const std::string& folder, const std::string& keys, int frames, const ScriptOptions& options) {
+  std::vector<std::string> args = {"--virtual-clock", std::to_string(options.Clock)};
+  if (options.Seed) args.insert(args.end(), {"--seed", std::to_string(*options.Seed)});
+  if (!keys.empty()) {
+    WriteFile(folder + "keys.txt", keys);
+    args.insert(args.end(), {"--keys", folder + "keys.txt"});
+  }
+  args.insert(args.end(), {"--frames", std::to_string(frames)});
+  if (options.DumpState) args.insert(args.end(), {"--dump-state", folder + "state.json"});
+  for (const std::string& shot : options.Shots) {
+    size_t colon = shot.find(':');
+    args.insert(args.end(), {"--screenshot", shot.substr(0, colon + 1) + folder + shot.substr(colon + 1)});
+  }
+  args.insert(args.end(), options.Extra.begin(), options.Extra.end());
+  // A dump left by an earlier run in the folder is never read as this one's.
+  std::remove((folder + "state.json").c_str());
+  GameRun run = RunGame(folder, args);
+  if (options.DumpState) run.Dump = ReadDump(folder + "state.json");
+  return run;
+}

@@ -2,8 +2,12 @@
 // running the game executable headless.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "state_dump.h"
 
 // A fresh empty folder under the system's temporary folder (with trailing '/').
 std::string MakeTempFolder(const std::string& name);
@@ -29,7 +33,22 @@ struct GameRun {
   int ExitCode = -1;
   std::string Stdout;
   std::string Stderr;
+  // The state dump of a RunScript run (Missing when there is none).
+  DumpValue Dump;
 };
 // Runs the built game with "--headless --data-dir folder" and the given
 // extra arguments; waits for it to end.
 GameRun RunGame(const std::string& folder, const std::vector<std::string>& args);
+
+struct ScriptOptions {
+  std::optional<uint64_t> Seed = 1;  // none: the game seeds itself
+  int Clock = 16;                    // milliseconds per pass on the virtual clock
+  // Screenshots as "PASS:NAME.png", saved into the run's folder.
+  std::vector<std::string> Shots = {};
+  std::vector<std::string> Extra = {};  // more arguments, after the others
+  bool DumpState = true;           // --dump-state into folder + "state.json"
+};
+// A headless run on the virtual clock for frames passes, playing keys (the
+// lines of a key script, written to folder + "keys.txt"; none when empty),
+// with its state dump read back into GameRun::Dump.
+GameRun RunScript(const std::string& folder, const std::string& keys, int frames, const ScriptOptions& options = {});
