@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/conventions.h"
+#include "core/loop.h"
 #include "core/state.h"
 #include "graphics/fonts.h"
 #include "graphics/textures.h"
@@ -12,7 +13,6 @@
 #include "platform/random.h"
 #include "shell/console.h"
 #include "shell/newgame.h"
-#include "shell/shell.h"
 #include "sound/sound.h"
 #include "world/level.h"
 #include "world/missions.h"

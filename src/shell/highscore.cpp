@@ -11,7 +11,6 @@
 #include "input/keytable.h"
 #include "log/log.h"
 #include "platform/system.h"
-#include "shell/modern.h"
 #include "world/medals.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "shell/keys.h"
 
 #include "classic/classic.h"
+#include "core/loop.h"
 #include "core/state.h"
 #include "input/keyboard.h"
 #include "input/keytable.h"
@@ -12,7 +13,6 @@
 #include "shell/frontend.h"
 #include "shell/modern.h"
 #include "shell/newgame.h"
-#include "shell/shell.h"
 #include "world/chopper.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "shell/modern.h"
 
 #include "core/conventions.h"
+#include "core/loop.h"
 #include "core/state.h"
 #include "forces/crates.h"
 #include "forces/popups.h"
@@ -13,7 +14,6 @@
 #include "graphics/fonts.h"
 #include "shell/frontend.h"
 #include "shell/highscore.h"
-#include "shell/shell.h"
 #include "sound/sound.h"
 #include "world/bombs.h"
 #include "world/chopper.h"

@@ -3,13 +3,13 @@
 #include "shell/statedump.h"
 
 #include "classic/classic_dump.h"
+#include "core/loop.h"
 #include "core/state.h"
 #include "forces/forces_dump.h"
 #include "graphics/display.h"
 #include "log/log.h"
 #include "shell/highscore.h"
 #include "shell/modern.h"
-#include "shell/shell.h"
 #include "sound/sound.h"
 #include "world/world_dump.h"
 
