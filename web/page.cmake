@@ -50,13 +50,13 @@ target_link_options(skyrattler PRIVATE
   -sENVIRONMENT=web
   # SDL's own JavaScript calls these two helpers of Emscripten's library.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_functions.json
-  -lidbfs.js
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${PACKAGE_DIR}/skyrattler@/skyrattler"
   "SHELL:--preload-file ${PACKAGE_DIR}/fonts@${FONT_DIR}")
 set_property(TARGET skyrattler APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${PACKAGE_DIR}/stamp)
 
-set(PAGE_FILES ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/page.css)
+set(PAGE_FILES ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/storage.js
+    ${CMAKE_SOURCE_DIR}/web/page.css)
 set(PAGE_ICON ${SKYRATTLER_NATIVE_BUILD}/assets-generated/icons/64x64/skyrattler.png)
 add_custom_command(OUTPUT ${WEB_OUT}/index.html ${WEB_OUT}/icon.png
   COMMAND ${CMAKE_COMMAND} -E copy ${PAGE_FILES} ${WEB_OUT}/

@@ -59,17 +59,16 @@
     if (harness.frames !== null) args.push('--frames', harness.frames);
     if (harness.keys !== null) args.push('--keys', '/harness/' + harness.keys);
     if (harness.screenshot !== null) args.push('--screenshot', harness.screenshot + ':/harness/shot.png');
+    // A harness run on the storage keeps the settings too, as a visit does.
+    if (harness.keep) args.push('--settings', folder + '/settings.cfg');
   }
 
-  var keep = {
-    error: null,
-    failed: function(file, reason) {
-      var text = 'Could not keep ' + file + ' in this browser\'s storage: ' + reason;
-      console.error(text);
-      log.push(text);
-      say(text, true);
-    }
-  };
+  var keep = SkyrattlerStorage.keeper(function(text) {
+    console.error(text);
+    log.push(text);
+    say(text, true);
+  });
+  var letGoOfStorage = function() {};
 
   function base64(bytes) {
     var text = '';
@@ -83,6 +82,7 @@
   var ended = false;
   function finished(code, error) {
     ended = true;
+    letGoOfStorage();
     if (harness) {
       var shot = readOrNull('/harness/shot.png');
       window.skyrattlerHarness = {
@@ -172,11 +172,23 @@
   });
   canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
 
-  function start() {
+  function load() {
     var script = document.createElement('script');
     script.src = 'skyrattler.js';
     script.onerror = function() { say('The game could not be loaded (skyrattler.js).', true); };
     document.body.appendChild(script);
+  }
+  // A second tab waits for the first one's end, which would otherwise
+  // write its high scores over the second's (or the other way round).
+  function start() {
+    if (!Module.skyrattlerKeep) return load();
+    SkyrattlerStorage.claim(function() {
+      say('The game is open in another tab or window of this browser already: it starts here once that one is closed.');
+    }).then(function(letGo) {
+      letGoOfStorage = letGo;
+      say('Loading\u2026');
+      load();
+    });
   }
 
   if (harness && harness.keys !== null) {

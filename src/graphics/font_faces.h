@@ -1,7 +1,9 @@
 // Where the game's faces come from: the installed face that stands in for
-// each of "Terminal", "Arial Black" and "Verdana". The desktop asks
-// fontconfig (font_faces_desktop.cpp); a web page has the DejaVu faces that
-// the desktop picks packed beside it (font_faces_web.cpp).
+// each of "Terminal", "Arial Black" and "Verdana". The game was drawn with
+// the DejaVu faces (font_faces.cpp names the file for each): a web page
+// has them packed beside it (font_faces_web.cpp), the desktop takes them
+// from the fonts package the game depends on and asks fontconfig only when
+// they are missing (font_faces_desktop.cpp).
 #pragma once
 
 #include <string>
@@ -27,6 +29,10 @@ struct FaceFile {
   int Weight = kWeightRegular;
   int Slant = kSlantRoman;
 };
+
+// The DejaVu file the game was drawn with for a face of these traits, at the
+// path Debian's fonts-dejavu-core puts it.
+FaceFile DesignedFace(const FaceTraits& traits, bool bold);
 
 // The nearest face for a family name (empty: the generic face alone).
 FaceFile MatchFace(const std::string& family, const FaceTraits& traits, bool bold, bool italic);

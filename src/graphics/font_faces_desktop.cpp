@@ -1,12 +1,16 @@
-// The desktop's stand-in faces, as fontconfig chooses them among the
-// installed fonts.
+// The desktop's stand-in faces: the DejaVu files the game was drawn with,
+// and only where they are missing the face fontconfig chooses among the
+// installed fonts, whose choice changes with whatever else is installed.
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 
 #include "graphics/font_faces.h"
+#include "platform/system.h"
 
 FaceFile MatchFace(const std::string& family, const FaceTraits& traits, bool bold, bool italic) {
+  FaceFile designed = DesignedFace(traits, bold);
+  if (FileExists(designed.Path)) return designed;
   FaceFile found;
   if (!FcInit()) return found;
   FcPattern* pattern = FcPatternCreate();

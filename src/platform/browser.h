@@ -29,3 +29,10 @@ bool KeepForNextVisit(const std::string& path, const std::string& bytes);
 // it writes is handed to the storage without waiting for it. The desktop
 // has no such moment; there this does nothing.
 void SetPageClosingHandler(void (*handler)());
+
+// A page may also go without any word at all (a reload, another address, a
+// browser that ends it), so there keep runs after every pass and what it
+// writes is handed to the storage without waiting; the storage keeps the
+// writes in their order. The desktop keeps its files when the game ends;
+// there this does nothing.
+void KeepChangesEveryPass(void (*keep)());

@@ -9,3 +9,5 @@ bool SoundOutputRunning() { return true; }
 bool KeepForNextVisit(const std::string&, const std::string&) { return true; }
 
 void SetPageClosingHandler(void (*)()) {}
+
+void KeepChangesEveryPass(void (*)()) {}

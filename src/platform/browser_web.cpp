@@ -16,7 +16,9 @@ constexpr double kHarnessYieldMs = 100.0;
 PageBeat beat;
 double lastYield = 0;
 void (*closingHandler)() = nullptr;
+void (*passKeeper)() = nullptr;
 bool pageClosing = false;
+bool keepingChanges = false;
 
 }  // namespace
 
@@ -32,21 +34,19 @@ EM_JS(int, PageSoundRunning, (), {
   return sdl && sdl.audioContext && sdl.audioContext.state === 'running' ? 1 : 0;
 });
 
-// The page's storage is an IndexedDB file system mounted at /persist by
-// the page before start-up (web/pre.js, which also writes the copy); the
-// harness runs without it.
+// The page's storage (web/storage.js, handed over by web/pre.js) answers
+// every write within a second, kept or refused, and says in the page why
+// it refused one; the harness runs without it.
 EM_ASYNC_JS(int, StoreForNextVisit, (const char* name, const char* data, int size), {
   var file = UTF8ToString(name);
-  if (!Module['skyrattlerStore'](file, HEAPU8.slice(data, data + size))) return 0;
-  return await new Promise(function(resolve) { Module['skyrattlerSync'](file, resolve); });
+  var bytes = HEAPU8.slice(data, data + size);
+  return await new Promise(function(resolve) { Module['skyrattlerStore'](file, bytes, resolve); });
 });
 
-// While the page closes there is no waiting: the copy is written and the
-// storage told to keep it.
-EM_JS(int, StoreBeforeClosing, (const char* name, const char* data, int size), {
-  var file = UTF8ToString(name);
-  if (!Module['skyrattlerStore'](file, HEAPU8.slice(data, data + size))) return 0;
-  Module['skyrattlerSync'](file, function() {});
+// Between two frames there is no waiting: the copy is handed over, and a
+// refusal is shown by the page when it comes.
+EM_JS(int, StoreWithoutWaiting, (const char* name, const char* data, int size), {
+  Module['skyrattlerStore'](UTF8ToString(name), HEAPU8.slice(data, data + size), function() {});
   return 1;
 });
 
@@ -65,6 +65,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void SkyrattlerPageClosing() {
 
 void WaitForNextPass() {
   CountPresent();
+  if (passKeeper && !keepingChanges) {
+    keepingChanges = true;
+    passKeeper();
+    keepingChanges = false;
+  }
   double now = emscripten_get_now();
   if (UsesVirtualClock()) {
     if (now - lastYield >= kHarnessYieldMs) {
@@ -86,7 +91,7 @@ bool SoundOutputRunning() { return PageSoundRunning() != 0; }
 bool KeepForNextVisit(const std::string& path, const std::string& bytes) {
   std::string name = path.substr(path.find_last_of('/') + 1);
   int size = static_cast<int>(bytes.size());
-  if (pageClosing) return StoreBeforeClosing(name.c_str(), bytes.data(), size) != 0;
+  if (pageClosing || keepingChanges) return StoreWithoutWaiting(name.c_str(), bytes.data(), size) != 0;
   return StoreForNextVisit(name.c_str(), bytes.data(), size) != 0;
 }
 
@@ -94,3 +99,5 @@ void SetPageClosingHandler(void (*handler)()) {
   if (!closingHandler) ListenForPageClosing();
   closingHandler = handler;
 }
+
+void KeepChangesEveryPass(void (*keep)()) { passKeeper = keep; }

@@ -111,7 +111,13 @@ void FillDefaultHighScores() {
   }
 }
 
-void LoadHighScores() {
+namespace {
+
+// The bytes last handed to the file, whether or not they reached it: a save
+// that failed is not tried again until the tables change once more.
+std::string keptBytes;
+
+void ReadOrMakeHighScores() {
   std::string path = HighScorePath();
   unreadableFile.clear();
   RemoveLeftoverTemporaries(path);
@@ -131,7 +137,15 @@ void LoadHighScores() {
   TryWriteConsole("Could not read hiscore.dat (" + why + "): playing with the default high scores", 1);
 }
 
+}  // namespace
+
+void LoadHighScores() {
+  ReadOrMakeHighScores();
+  keptBytes = HighScoreFileBytes();
+}
+
 bool SaveHighScores(std::string* failure) {
+  keptBytes = HighScoreFileBytes();
   std::string why;
   if (!unreadableFile.empty())
     why = "the file could not be read at start-up (" + unreadableFile + "), so it is left as it was";
@@ -141,6 +155,8 @@ bool SaveHighScores(std::string* failure) {
   if (failure) *failure = HighScorePath() + ": " + why;
   return false;
 }
+
+bool SaveHighScoresIfChanged() { return HighScoreFileBytes() == keptBytes || SaveHighScores(); }
 
 void InsertHighScore(int32_t newScore) {
   if (Difficulty < 1 || Difficulty > 3) return;

@@ -33,6 +33,8 @@ void LoadHighScores();
 // failure). False, with the file's path and the reason in failure, when the
 // scores did not reach the disk; the failure is logged too.
 bool SaveHighScores(std::string* failure = nullptr);
+// The same, only when the tables differ from what was last saved.
+bool SaveHighScoresIfChanged();
 void InsertHighScore(int32_t newScore);
 void EnterHighScoreName();
 void FillDefaultHighScores();

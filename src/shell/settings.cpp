@@ -20,6 +20,7 @@ namespace {
 
 std::string settingsPath;
 std::string settingsText;  // the file as read, for writing back around
+std::string keptText;      // the text last handed to the file
 std::vector<std::string> settingsNotes;
 // The window as this run began, so that only what the player changed
 // during the run (Alt+Enter, resizing) replaces what the file said.
@@ -219,6 +220,7 @@ void LoadSettings(const std::string& path) {
   } else {
     Settings = ParseSettings(settingsText, settingsNotes);
   }
+  keptText = settingsText;
   // A file of garbage must not flood the console and the log.
   constexpr size_t kMostNotes = 20;
   if (settingsNotes.size() > kMostNotes) {
@@ -251,8 +253,9 @@ void NoteStartingWindow() {
   GameWindowPlacement(startedFullscreen, startedWidth, startedHeight);
 }
 
-bool SaveSettings() {
-  if (settingsPath.empty()) return true;
+namespace {
+
+std::string SettingsFileText() {
   SettingsRec now = Settings;
   now.SoundEnabled = SoundEnabled;
   now.VoiceEnabled = VoiceEnabled;
@@ -269,9 +272,19 @@ bool SaveSettings() {
       now.WindowHeight = height;
     }
   }
+  return FormatSettings(now, settingsText);
+}
+
+}  // namespace
+
+bool SaveSettings() {
+  if (settingsPath.empty()) return true;
+  keptText = SettingsFileText();
   std::string failure;
-  if (ReplaceFileContents(settingsPath, FormatSettings(now, settingsText), &failure)) return true;
+  if (ReplaceFileContents(settingsPath, keptText, &failure)) return true;
   std::fprintf(stderr, "skyrattler: could not save the settings in '%s': %s\n", settingsPath.c_str(),
                failure.c_str());
   return false;
 }
+
+bool SaveSettingsIfChanged() { return settingsPath.empty() || SettingsFileText() == keptText || SaveSettings(); }

@@ -61,3 +61,5 @@ void NoteStartingWindow();
 // A normal exit: the game's current options into the file, atomically;
 // false (and a message on standard error) when it could not be written.
 bool SaveSettings();
+// The same, only when the options differ from what was last saved.
+bool SaveSettingsIfChanged();

@@ -183,6 +183,12 @@ void StartUp() {
     SaveHighScores(nullptr);
     SaveSettings();
   });
+  // Nor may a page get word that it goes (a reload, another address), so
+  // there each file is kept the moment it changes.
+  KeepChangesEveryPass([] {
+    SaveHighScoresIfChanged();
+    SaveSettingsIfChanged();
+  });
   CreateGameFonts();
 
   PrepareFrame();

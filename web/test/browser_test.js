@@ -2,8 +2,10 @@
 // The web build in Debian's Chromium, headless: the page's harness plays a
 // scripted session and its state dump and picture must equal those of the
 // desktop game's headless run of the same script, seed and clock; the high
-// scores outlive a visit in the browser's storage; a storage that refuses
-// them is reported. With --measure it prints the page's figures instead.
+// scores and settings outlive a visit, a reload, a navigation and a closed
+// tab in the browser's storage; a second tab waits for the first; damaged
+// entries are set aside; a full, aborting or missing storage is reported
+// and the game goes on. With --measure it prints the page's figures instead.
 //
 //   node browser_test.js --site build-web --game build/skyrattler --archives build [--measure]
 'use strict';
@@ -200,45 +202,229 @@ async function compareWithDesktop(work) {
   }
 }
 
-// A high-score file that the storage should give back on the next visit:
-// the defaults with the best row of the first table renamed.
-function editedTable(bytes) {
-  const edited = Buffer.from(bytes);
-  Buffer.from('BROWSER     ', 'latin1').copy(edited, 3 * 128);
-  return edited;
+// The page's storage as a test sees it, from any page of the site: the
+// entries by key, their contents as byte arrays.
+const STORAGE = {database: '/persist', version: 21, store: 'FILE_DATA', folder: '/persist/'};
+function inStorage(page, action, argument) {
+  return page.evaluate(async ([storage, actionText, argument]) => {
+    const database = await new Promise((resolve, reject) => {
+      const request = indexedDB.open(storage.database, storage.version);
+      request.onupgradeneeded = () =>
+        request.result.createObjectStore(storage.store).createIndex('timestamp', 'timestamp', {unique: false});
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    try {
+      return await eval(actionText)(database, storage, argument);
+    } finally {
+      database.close();
+    }
+  }, [STORAGE, action.toString(), argument]);
+}
+const readEntries = async (database, storage) => {
+  const found = {};
+  const transaction = database.transaction(storage.store, 'readonly');
+  const cursor = transaction.objectStore(storage.store).openCursor();
+  cursor.onsuccess = () => {
+    const at = cursor.result;
+    if (!at) return;
+    const value = at.value || {};
+    found[at.key] = {contents: value.contents instanceof Uint8Array ? Array.from(value.contents) : null,
+                     dated: value.timestamp instanceof Date, mode: value.mode};
+    at.continue();
+  };
+  await new Promise(resolve => { transaction.oncomplete = resolve; });
+  return found;
+};
+// Replaces everything stored by entries: [key, {timestamp: 'now' or any
+// value, mode, contents: a byte array or anything else}].
+const writeEntries = async (database, storage, entries) => {
+  const transaction = database.transaction(storage.store, 'readwrite');
+  const store = transaction.objectStore(storage.store);
+  store.clear();
+  for (const [key, spec] of entries)
+    store.put({timestamp: spec.timestamp === 'now' ? new Date() : spec.timestamp, mode: spec.mode,
+               contents: Array.isArray(spec.contents) ? new Uint8Array(spec.contents) : spec.contents}, key);
+  await new Promise((resolve, reject) => { transaction.oncomplete = resolve; transaction.onabort = reject; });
+};
+const FILE_MODE = 0o100666, FOLDER_MODE = 0o40777;
+const fileEntry = bytes => ({timestamp: 'now', mode: FILE_MODE, contents: Array.from(bytes)});
+
+// A page of the site that runs no game, to look at its storage from.
+async function storagePage(context) {
+  const page = await context.newPage();
+  await page.goto(options.base + 'page.css');
+  return page;
+}
+async function setStorage(context, entries) {
+  const page = await storagePage(context);
+  await inStorage(page, writeEntries, entries);
+  await page.close();
+}
+async function storedEntries(context) {
+  const page = await storagePage(context);
+  const found = await inStorage(page, readEntries);
+  await page.close();
+  return found;
 }
 
-async function keepsHighScores(work) {
+// High scores that any finished game tops: every row -1, named "Nobody".
+function negativeTables() {
+  const bytes = Buffer.alloc(6144);
+  for (let d = 0; d < 3; d++) {
+    for (let r = 0; r < 5; r++) {
+      bytes.writeInt32LE(-1, (6 * r + d) * 128);
+      Buffer.from('Nobody      ', 'latin1').copy(bytes, (3 + 6 * r + d) * 128);
+    }
+  }
+  return bytes;
+}
+
+// A harness page that plays keeps.keys (the voice off, a name "tab" typed
+// into the table) and goes on running, once it is past the session's end.
+async function playKeptSession(context) {
+  const page = await context.newPage();
+  await page.goto(options.base + 'index.html?seed=3&keys=keeps.keys&keep=1');
+  await page.waitForFunction(() => window.Module && Module.skyrattlerPasses >= 520, null, {timeout: 60000});
+  // The virtual clock runs hundreds of passes a second: the storage gets
+  // the second a player's last change would have before leaving.
+  await page.waitForTimeout(1000);
+  return page;
+}
+
+// What the next visit starts with: the first table's best name and the voice.
+async function nextVisit(context) {
+  const visit = await harnessRun(context, 'frames=5&keep=1');
+  await visit.page.close();
+  const state = JSON.parse(visit.state);
+  return {name: state.HighScores[0][0].Name, voice: state.VoiceEnabled};
+}
+
+// Ways of leaving a page, none of which the game hears of in time.
+const LEAVINGS = [
+  ['reload', async page => {
+    await page.evaluate(() => history.replaceState(null, '', 'index.html?frames=5&keep=1'));
+    await page.reload();
+  }],
+  ['navigation to another address', page => page.goto(options.base + 'icon.png')],
+  ['closing the tab', page => page.close()]
+];
+
+// Entries no visit of the game could have written, each set aside.
+const DAMAGED = [
+  ['a time that is not a date', STORAGE.folder + 'hiscore.dat', {timestamp: 'yesterday', mode: FILE_MODE, contents: []}],
+  ['no contents', STORAGE.folder + 'hiscore.dat', {timestamp: 'now', mode: FILE_MODE, contents: null}],
+  ['a folder\'s mode', STORAGE.folder + 'hiscore.dat', {timestamp: 'now', mode: FOLDER_MODE, contents: []}],
+  ['settings with no contents', STORAGE.folder + 'settings.cfg', {timestamp: 'now', mode: FILE_MODE, contents: null}],
+  ['an entry under a missing folder', STORAGE.folder + 'old/hiscore.dat', fileEntry(negativeTables())]
+];
+
+async function keepsFiles(work) {
   const context = await openBrowser(fs.mkdtempSync(path.join(work, 'profile-')));
+  const origin = options.base.replace(/\/$/, '');
   try {
     const first = await harnessRun(context, 'frames=5&keep=1');
-    const stored = await first.page.evaluate(() => {
-      try {
-        return Array.from(FS.readFile('/persist/hiscore.dat'));
-      } catch (e) {
-        return null;
-      }
-    });
-    check('the first visit keeps hiscore.dat in the browser\'s storage', stored && stored.length === 6144,
-          stored ? stored.length + ' bytes' : 'not stored');
-    if (!stored) return;
-    await first.page.evaluate(async bytes => {
-      FS.writeFile('/persist/hiscore.dat', new Uint8Array(bytes));
-      await new Promise((resolve, reject) => FS.syncfs(false, e => (e ? reject(e) : resolve())));
-    }, Array.from(editedTable(stored)));
     await first.page.close();
-    const second = await harnessRun(context, 'frames=5&keep=1');
-    const table = JSON.parse(second.state).HighScores[0][0];
-    check('the next visit starts with the kept table', table.Name === 'BROWSER     ', JSON.stringify(table));
-    await second.page.close();
-    const failing = await harnessRun(context, 'frames=5&keep=1', () => {
+    const stored = (await storedEntries(context))[STORAGE.folder + 'hiscore.dat'];
+    check('the first visit keeps hiscore.dat in the browser\'s storage',
+          stored && stored.contents && stored.contents.length === 6144 && stored.dated, JSON.stringify(stored && stored.mode));
+    if (!stored) return;
+    const edited = Buffer.from(stored.contents);
+    Buffer.from('BROWSER     ', 'latin1').copy(edited, 3 * 128);
+    await setStorage(context, [[STORAGE.folder + 'hiscore.dat', fileEntry(edited)]]);
+    check('the next visit starts with the kept table', (await nextVisit(context)).name === 'BROWSER     ');
+
+    for (const [how, leave] of LEAVINGS) {
+      await setStorage(context, [[STORAGE.folder + 'hiscore.dat', fileEntry(negativeTables())]]);
+      const page = await playKeptSession(context);
+      await leave(page);
+      if (!page.isClosed()) await page.close();
+      const next = await nextVisit(context);
+      check('a name entered and an option switched outlive ' + how, next.name === 'tab         ' && next.voice === false,
+            JSON.stringify(next));
+    }
+
+    await setStorage(context, [[STORAGE.folder + 'hiscore.dat', fileEntry(negativeTables())]]);
+    const playing = await playKeptSession(context);
+    const second = await context.newPage();
+    await second.goto(options.base + 'index.html?frames=5&keep=1');
+    await second.waitForTimeout(1500);
+    const waiting = await second.evaluate(() => ({
+      said: document.getElementById('status').textContent, passes: window.Module ? Module.skyrattlerPasses : -1
+    }));
+    check('a second tab says the game is open in another and does not start', /another tab/.test(waiting.said) &&
+          waiting.passes === 0, JSON.stringify(waiting));
+    await playing.close();
+    await second.waitForFunction(() => window.skyrattlerHarness && window.skyrattlerHarness.done, null, {timeout: 30000});
+    const afterwards = JSON.parse(await second.evaluate(() => window.skyrattlerHarness.state));
+    await second.close();
+    const kept = (await storedEntries(context))[STORAGE.folder + 'hiscore.dat'];
+    check('the second tab starts when the first closes, with the first tab\'s score, and keeps it',
+          afterwards.HighScores[0][0].Name === 'tab         ' &&
+          Buffer.from(kept.contents).toString('latin1', 3 * 128, 3 * 128 + 12) === 'tab         ',
+          afterwards.HighScores[0][0].Name);
+
+    for (const [what, key, entry] of DAMAGED) {
+      await setStorage(context, [[key, entry]]);
+      const run = await harnessRun(context, 'frames=5&keep=1');
+      await run.page.close();
+      const entries = await storedEntries(context);
+      const saved = ['hiscore.dat', 'settings.cfg'].every(name => {
+        const found = entries[STORAGE.folder + name];
+        return found && found.dated && found.mode === FILE_MODE && found.contents && found.contents.length > 0;
+      });
+      const table = JSON.parse(run.state).HighScores[0][0];
+      check('a stored entry with ' + what + ' is set aside, the defaults used and saved',
+            run.exitCode === 0 && run.log.some(line => /set aside/.test(line) && line.includes(key)) &&
+            !run.log.some(line => /Could not keep/.test(line)) && table.Name.trim() === 'Marlo' && saved &&
+            (key.split('/').length === 3 || !(key in entries)) && Object.keys(entries).some(name => name.startsWith('set aside ') && name.endsWith(key)),
+            run.exitCode + ' ' + table.Name + ' ' + saved + ' ' + Object.keys(entries).join(', ') + ' ' +
+            JSON.stringify(run.log.filter(line => /storage|Could not/.test(line))));
+    }
+
+    // A full quota, which the browser reports by aborting the write at its
+    // commit; an aborted write; a storage that cannot be opened at all.
+    // Chromium reckons a site's room once it has used some, so the quota
+    // is filled in a profile of its own before the site stores anything.
+    const fullQuota = async () => {
+      const full = await openBrowser(fs.mkdtempSync(path.join(work, 'profile-')));
+      const cdp = await full.newCDPSession(await storagePage(full));
+      await cdp.send('Storage.overrideQuotaForOrigin', {origin, quotaSize: 1});
+      return full;
+    };
+    const aborted = () => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function(...args) {
+        const request = put.apply(this, args);
+        this.transaction.abort();
+        return request;
+      };
+    };
+    const switchedOff = () => {
       Object.defineProperty(window, 'indexedDB', {get() { throw new Error('storage switched off'); }});
-    });
-    const lines = JSON.parse(failing.state).ConsoleLines.join('\n');
-    const shown = await failing.page.evaluate(() => document.getElementById('status').textContent);
-    check('a storage that refuses the save is reported',
-          /Could not write hiscore\.dat/.test(lines) && /Could not keep hiscore\.dat/.test(shown), shown);
-    await failing.page.close();
+    };
+    const REFUSALS = [
+      ['a full quota at the first visit', [], fullQuota, null, 'frames=5&keep=1'],
+      ['a full quota through a game to its exit', [], fullQuota, null, 'seed=3&keys=keeps.keys&frames=520&keep=1'],
+      ['an aborted write', [], null, aborted, 'frames=5&keep=1'],
+      ['a storage that cannot be opened', [], null, switchedOff, 'frames=5&keep=1']
+    ];
+    for (const [what, entries, before, script, query] of REFUSALS) {
+      await setStorage(context, entries);
+      const profile = before ? await before() : context;
+      const started = Date.now();
+      const run = await harnessRun(profile, query, script);
+      const seconds = (Date.now() - started) / 1000;
+      const shown = await run.page.evaluate(() => document.getElementById('status').textContent);
+      await run.page.close();
+      if (profile !== context) await profile.close();
+      const lines = JSON.parse(run.state).ConsoleLines.join('\n');
+      check('the game goes on and ends despite ' + what + ', and says so in the page',
+            /Could not write hiscore\.dat/.test(lines) && run.log.some(line => /Could not keep hiscore\.dat/.test(line)) &&
+            /Could not keep/.test(shown) && seconds < 15 && run.exitCode === 1 &&
+            run.log.some(line => /The high scores could not be saved/.test(line)),
+            seconds.toFixed(1) + ' s, exit code ' + run.exitCode + ', ' + shown);
+    }
   } finally {
     await context.close();
   }
@@ -286,29 +472,14 @@ async function playsWithKeysAndPad(work) {
       return event.defaultPrevented;
     }));
     check('arrows, Space and the like do not scroll or search the page', kept.every(Boolean), JSON.stringify(kept));
-    // Closing the tab saves the tables at once: the stored copy is taken
+    // Closing the tab saves the tables at once: the stored copies are taken
     // away, the page told it is going, and the storage read back afterwards.
-    const syncfs = populate => new Promise((resolve, reject) => FS.syncfs(populate, e => (e ? reject(e) : resolve())));
-    await page.evaluate(async syncfs => {
-      const sync = eval(syncfs);
-      for (const name of FS.readdir('/persist')) if (name[0] !== '.') FS.unlink('/persist/' + name);
-      await sync(false);
-      window.dispatchEvent(new Event('pagehide'));
-    }, syncfs.toString());
+    await inStorage(page, writeEntries, []);
+    await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
     await page.waitForTimeout(1000);
-    const savedOnClose = await page.evaluate(async syncfs => {
-      const sync = eval(syncfs);
-      for (const name of FS.readdir('/persist')) if (name[0] !== '.') FS.unlink('/persist/' + name);
-      await sync(true);
-      const size = name => {
-        try {
-          return FS.stat('/persist/' + name).size;
-        } catch (e) {
-          return 0;
-        }
-      };
-      return {scores: size('hiscore.dat'), settings: size('settings.cfg')};
-    }, syncfs.toString());
+    const entries = await inStorage(page, readEntries);
+    const size = name => (entries[STORAGE.folder + name] || {contents: []}).contents.length;
+    const savedOnClose = {scores: size('hiscore.dat'), settings: size('settings.cfg')};
     check('closing the page saves the high scores and the settings at once',
           savedOnClose.scores === 6144 && savedOnClose.settings > 0, JSON.stringify(savedOnClose) + ' bytes kept');
     await page.evaluate(() => testPad.connect());
@@ -412,7 +583,7 @@ async function measure(work) {
       await measure(work);
     } else {
       await compareWithDesktop(work);
-      await keepsHighScores(work);
+      await keepsFiles(work);
       await playsWithKeysAndPad(work);
       console.log(passed + ' passed, ' + failed + ' failed');
     }
