@@ -244,7 +244,7 @@ bool DecodeReplay(const std::string& bytes, ReplayRec& replay, std::string& reas
   }
   std::string body;
   if (!UnpackBytes(bytes.substr(kHeaderSize), size, body)) {
-    reason = "truncated file";
+    reason = "damaged or truncated file";
     return false;
   }
   if (Fnv1a32(body) != checksum) {
