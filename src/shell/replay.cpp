@@ -91,7 +91,7 @@ ReplayPassRec& CurrentPass() {
 uint32_t RecordReading(uint32_t reading) {
   if (phase != Phase::Idle) {
     ReplayPassRec& pass = CurrentPass();
-    if (pass.Readings < 255) {
+    if (pass.Readings < 63) {
       recording.Clock.push_back(reading);
       ++pass.Readings;
     }

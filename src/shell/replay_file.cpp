@@ -12,7 +12,6 @@ constexpr char kMagic[8] = {'S', 'K', 'Y', 'R', 'P', 'L', 'Y', '\n'};
 constexpr size_t kHeaderSize = 20;
 constexpr uint64_t kMostText = 256;
 constexpr uint64_t kMostStartValues = 1u << 20;
-constexpr uint64_t kMostReadingsPerPass = 64;
 
 uint32_t Fnv1a32(const std::string& bytes) {
   uint32_t hash = 0x811C9DC5u;
@@ -138,23 +137,23 @@ void WriteBody(Writer& w, const ReplayRec& r) {
   size_t reading = 0, change = 0;
   uint32_t before = 0;
   for (const ReplayPassRec& pass : r.Passes) {
-    w.Number(pass.Readings);
+    w.Number(uint64_t(pass.Readings) | uint64_t(pass.Changes) << 6);
     for (int i = 0; i < pass.Readings; ++i, ++reading) {
       w.Signed(int64_t(r.Clock[reading]) - int64_t(before));
       before = r.Clock[reading];
     }
-    w.Number(pass.Changes);
     for (int i = 0; i < pass.Changes; ++i) w.Number(r.KeyChanges[change++]);
   }
 }
 
 bool ReadPasses(Reader& in, ReplayRec& r) {
-  uint64_t passes, readings;
+  uint64_t passes, counts, code;
   if (!in.Count(passes, kMostReplayBody, "passes")) return false;
   int64_t clock = 0;
-  std::vector<uint8_t> changes;
   for (uint64_t p = 0; p < passes; ++p) {
-    if (!in.Count(readings, kMostReadingsPerPass, "clock readings in a pass")) return false;
+    if (!in.Number(counts)) return false;
+    uint64_t readings = counts & 63, changes = counts >> 6;
+    if (changes > 255) return in.Fail("damaged file: too many key changes in a pass");
     for (uint64_t i = 0; i < readings; ++i) {
       int64_t step;
       if (!in.Signed(step)) return false;
@@ -162,9 +161,12 @@ bool ReadPasses(Reader& in, ReplayRec& r) {
       if (clock < 0 || clock > int64_t(UINT32_MAX)) return in.Fail("damaged file: a clock reading out of range");
       r.Clock.push_back(uint32_t(clock));
     }
-    if (!in.Codes(changes, 255, "key changes in a pass")) return false;
-    r.KeyChanges.insert(r.KeyChanges.end(), changes.begin(), changes.end());
-    r.Passes.push_back({uint8_t(readings), uint8_t(changes.size())});
+    for (uint64_t i = 0; i < changes; ++i) {
+      if (!in.Number(code)) return false;
+      if (code == 0 || code > 255) return in.Fail("damaged file: no such key");
+      r.KeyChanges.push_back(uint8_t(code));
+    }
+    r.Passes.push_back({uint8_t(readings), uint8_t(changes)});
   }
   return true;
 }

@@ -19,9 +19,10 @@
 //   (count, codes);
 //   the final figures: ended (0/1), score, soldiers killed, tanks killed,
 //   crates caught, bombs dropped, bombs on target, soldiers missed, medal;
-//   the passes: their count, then per pass the count of clock readings,
-//   each as the signed step from the reading before (the first from 0),
-//   and the count of keys that changed from the pass before, each code.
+//   the passes: their count, then per pass one number holding the count of
+//   clock readings (low 6 bits) and of keys that changed from the pass
+//   before (above them), each reading as the signed step from the one
+//   before (the very first from 0), then each changed key's code.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +56,7 @@ struct ReplayFiguresRec {
 // A pass's share of the replay's Clock and KeyChanges, which follow one
 // another pass by pass.
 struct ReplayPassRec {
-  uint8_t Readings = 0;  // the clock readings the game took in the pass
+  uint8_t Readings = 0;  // the clock readings the game took in the pass (at most 63)
   uint8_t Changes = 0;   // the keys whose state flipped since the pass before
 };
 

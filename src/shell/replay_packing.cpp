@@ -1,5 +1,5 @@
 // A binary range coder with 12-bit probabilities; the context of a byte is
-// its predecessor and the low half of the one before (4096 trees of 255).
+// a hash of the three before it (4096 trees of 255).
 #include "shell/replay_packing.h"
 
 #include <cstdint>
@@ -16,8 +16,13 @@ struct Model {
   std::vector<uint16_t> Odds = std::vector<uint16_t>(4096 * 256, kEven);
   uint32_t Context = 0;
 
+  uint32_t Last = 0;  // the three bytes before, newest lowest
+
   uint16_t* Tree() { return &Odds[size_t(Context) * 256]; }
-  void Saw(uint8_t byte) { Context = ((Context << 8) | byte) & 0xFFF; }
+  void Saw(uint8_t byte) {
+    Last = ((Last << 8) | byte) & 0xFFFFFF;
+    Context = ((Last * 0x9E3779B1u) >> 20) & 0xFFF;
+  }
 };
 
 struct Encoder {

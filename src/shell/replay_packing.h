@@ -1,5 +1,5 @@
 // The squeeze of a replay's bytes: an adaptive binary range coder over each
-// byte, predicted from the two bytes before it. A pass of a replay is a few
+// byte, predicted from the three bytes before it. A pass of a replay is a few
 // bytes that mostly repeat the passes before, so it costs a bit or two.
 #pragma once
 
