@@ -10,6 +10,7 @@
 #include "graphics/textures.h"
 #include "log/log.h"
 #include "platform/events.h"
+#include "platform/file_limits.h"
 #include "platform/system.h"
 
 namespace {
@@ -22,7 +23,7 @@ const char* kIconFile = "skyrattler.png";
 void ShowWindowIcon() {
   std::string bytes, error;
   ImagePixels icon;
-  if (ReadFileContents(AppFolder + kIconFile, bytes) && DecodeImage(bytes, icon, error))
+  if (ReadFileContents(AppFolder + kIconFile, bytes, kMostPictureBytes, &error) && DecodeImage(bytes, icon, error))
     SetDeviceWindowIcon(icon);
   else
     std::fprintf(stderr, "skyrattler: no window icon (%s%s)\n", kIconFile, error.empty() ? " missing" : (": " + error).c_str());

@@ -16,6 +16,7 @@
 #include "graphics/font_faces.h"
 #include "graphics/render_device.h"
 #include "log/log.h"
+#include "platform/file_limits.h"
 #include "platform/system.h"
 
 namespace {
@@ -87,7 +88,7 @@ struct FontFile {
 const std::string* FontFileBytes(const std::string& path) {
   if (lastFontFile.Path != path || lastFontFile.Bytes.empty()) {
     lastFontFile.Path = path;
-    if (!ReadFileContents(path, lastFontFile.Bytes)) lastFontFile.Bytes.clear();
+    if (!ReadFileContents(path, lastFontFile.Bytes, kMostFontBytes)) lastFontFile.Bytes.clear();
   }
   return lastFontFile.Bytes.empty() ? nullptr : &lastFontFile.Bytes;
 }

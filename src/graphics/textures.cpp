@@ -13,6 +13,7 @@
 #include "graphics/render_device.h"
 #include "log/log.h"
 #include "platform/events.h"
+#include "platform/file_limits.h"
 #include "platform/system.h"
 
 namespace {
@@ -38,7 +39,9 @@ uint8_t Level(float fraction) {
 std::string ReadWholeFile(const std::string& path) {
   std::string bytes;
   if (!FileExists(path)) throw GameError(kErrFileNotFound, "File not found: " + path);
-  if (!ReadFileContents(path, bytes)) throw GameError(kErrPathFileAccess, "Path/File access error: " + path);
+  std::string why;
+  if (!ReadFileContents(path, bytes, kMostPictureBytes, &why))
+    throw GameError(kErrPathFileAccess, "Path/File access error: " + path + " " + why);
   return bytes;
 }
 

@@ -50,6 +50,11 @@ void InitDirectInput() {
   }
 }
 
+bool IsTypingKey(uint8_t code) {
+  return FindTypedKey(code) != nullptr || code == DIK_SPACE || code == DIK_BACK || code == DIK_LSHIFT ||
+         code == DIK_RSHIFT || code == DIK_CAPITAL;
+}
+
 // Each key types once per press: it latches when it types and unlatches only
 // when a later call sees it up. Enter ends the scan, so keys above it wait.
 std::string DI_KB_GetStringInput(const uint8_t keys[256], std::string& text) {

@@ -20,10 +20,10 @@ struct Binding {
   uint8_t Physical;
   uint8_t Code;
 };
-constexpr int kMostBindings = 64;
-Binding bindings[kMostBindings] = {};
+Binding bindings[kMostKeyBindings] = {};
 int bindingCount = 0;
 
+bool typingText = false;
 bool heldKeys[256] = {};
 bool tappedKeys[256] = {};
 std::vector<KeyEvent> script;
@@ -35,13 +35,19 @@ void (*keyTableTap)(uint8_t keys[256]) = nullptr;
 std::ofstream recording;
 uint8_t recordedKeys[256] = {};
 
+bool Types(uint8_t code) { return typingText && IsTypingKey(code); }
+
+// The harness's hand is the keyboard of a scripted run, so it types too.
 void CombineKeys(const DeviceKeyTables& devices, uint8_t keys[256]) {
   for (int code = 0; code < 256; ++code) {
-    bool down = devices.Keyboard[code] == 128 || devices.Pad[code] == 128 || heldKeys[code] || tappedKeys[code];
+    bool pad = devices.Pad[code] == 128 && !Types(static_cast<uint8_t>(code));
+    bool down = devices.Keyboard[code] == 128 || pad || heldKeys[code] || tappedKeys[code];
     keys[code] = down ? 128 : 0;
   }
-  for (int i = 0; i < bindingCount; ++i)
+  for (int i = 0; i < bindingCount; ++i) {
+    if (Types(bindings[i].Physical) || Types(bindings[i].Code)) continue;
     if (devices.Keyboard[bindings[i].Physical] == 128) keys[bindings[i].Code] = 128;
+  }
 }
 
 // Events of a pass already gone (the script started late) are passed over.
@@ -105,7 +111,7 @@ void ForgetPadButtons() { PadButtonPressed = false; }
 void TapKey(uint8_t code) { tappedKeys[code] = true; }
 
 bool BindKey(uint8_t physical, uint8_t code) {
-  if (physical == 0 || code == 0 || bindingCount == kMostBindings) return false;
+  if (physical == 0 || code == 0 || bindingCount == kMostKeyBindings) return false;
   bindings[bindingCount++] = {physical, code};
   return true;
 }
@@ -113,6 +119,7 @@ bool BindKey(uint8_t physical, uint8_t code) {
 void ClearKeyBindings() { bindingCount = 0; }
 
 void SetKeyTableTap(void (*tap)(uint8_t keys[256])) { keyTableTap = tap; }
+void SetTextEntry(bool typing) { typingText = typing; }
 
 void HoldKey(uint8_t code, bool down) { heldKeys[code] = down; }
 
@@ -142,6 +149,7 @@ void ResetInput() {
   std::fill(std::begin(heldKeys), std::end(heldKeys), false);
   std::fill(std::begin(tappedKeys), std::end(tappedKeys), false);
   ClearKeyBindings();
+  typingText = false;
   SetKeyScript({});
   passBuilt = false;
 }

@@ -35,9 +35,17 @@ void TapKey(uint8_t code);
 
 // Extra bindings: while the keyboard key with the game's scan code
 // `physical` is held, the game's key code `code` is down too, the way a pad
-// button sets it; the key's own code works as before. At most 64 bindings.
+// button sets it; the key's own code works as before. At most
+// kMostKeyBindings bindings.
+constexpr int kMostKeyBindings = 64;
 bool BindKey(uint8_t physical, uint8_t code);
 void ClearKeyBindings();
+
+// While text is typed (the console, a high-score name) only the keyboard's
+// own keys type: a pad button or a binding never sets a key that types, and
+// a binding of a key that types rests, so that the key only types. Keys
+// that type nothing (the arrows, Enter) act from every source as always.
+void SetTextEntry(bool typing);
 
 // The harness's hand on the keys: a key it holds is down in every table
 // until it lets go, whatever the devices say.

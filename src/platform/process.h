@@ -12,9 +12,17 @@ enum class FolderLock { Taken, InUse, Unavailable };
 // nothing is written into the folder for it.
 FolderLock LockProgramFolder(const std::string& folder, std::string* failure = nullptr);
 
-// From here on SIGTERM and SIGINT no longer end the program at once: they
-// are remembered, and the window's event handling turns them into a close
+// From here on no signal that would end the program by default (SIGTERM,
+// SIGINT, SIGHUP, SIGQUIT, SIGPIPE, the user signals...) ends it at once:
+// it is remembered, and the window's event handling turns it into a close
 // request, so the game saves and tidies up at the end of that pass. A
-// second signal of the same kind ends the program the system's way.
+// second signal of the same kind ends the program the system's way (a
+// second closed pipe only fails its write). Signals ignored at the start
+// stay ignored.
 void CatchQuitSignals();
 bool QuitSignalled();
+
+// Around a message box: a box that runs in a child process closes on a
+// quit signal and dies with the game. No child of the game, box or not,
+// keeps the folder's lock.
+void ShowingMessageBox(bool showing);

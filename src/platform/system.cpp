@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <system_error>
 
 #include "platform/browser.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -89,7 +91,9 @@ void MessageBox(const std::string& text, const std::string& title, MessageIcon i
   // A desktop without a helper program for boxes refuses here; the text is
   // on stderr already.
   Uint32 flags = icon == MessageIcon::Critical ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+  ShowingMessageBox(true);
   SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), nullptr);
+  ShowingMessageBox(false);
 }
 
 std::string ProgramFolder() {
@@ -145,9 +149,17 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+std::string TooLarge(int64_t size, size_t most) {
+  return "is " + std::to_string(size) + " bytes long, more than the " + std::to_string(most) +
+         " bytes the game reads from such a file";
+}
+
 // Opened without following a link and without waiting for a FIFO's other
-// end; only a regular file is then read.
-bool ReadOpened(const std::string& path, int flags, std::string& bytes, std::string* failure) {
+// end; only a regular file is then read, and never more than most bytes:
+// a whole read refuses a larger file by its size before reading, a read of
+// the start stops there.
+bool ReadOpened(const std::string& path, int flags, std::string& bytes, size_t most, bool whole,
+                std::string* failure) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
   if (fd < 0) return FailErrno(failure, errno);
   struct stat info {};
@@ -160,10 +172,16 @@ bool ReadOpened(const std::string& path, int flags, std::string& bytes, std::str
     ::close(fd);
     return Fail(failure, KindOf(info.st_mode));
   }
+  if (whole && static_cast<uint64_t>(info.st_size) > most) {
+    ::close(fd);
+    return Fail(failure, TooLarge(info.st_size, most));
+  }
   bytes.clear();
+  // One byte past the limit tells a file that grew while it was read.
+  size_t wanted = whole ? most + 1 : most;
   char buffer[65536];
-  for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
+  while (bytes.size() < wanted) {
+    ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, wanted - bytes.size()));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       int error = errno;
@@ -174,6 +192,10 @@ bool ReadOpened(const std::string& path, int flags, std::string& bytes, std::str
     bytes.append(buffer, static_cast<size_t>(got));
   }
   ::close(fd);
+  if (bytes.size() > most) {
+    bytes.clear();
+    return Fail(failure, TooLarge(int64_t(most) + 1, most));
+  }
   return true;
 }
 
@@ -190,6 +212,30 @@ bool FlushFolder(const std::string& folder) {
 // moves the game on to the next name.
 std::string TemporaryName(const std::string& path, const std::string& pid, const std::string& count) {
   return path + "." + pid + "-" + count + ".tmp";
+}
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.size() <= 10 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A name TemporaryName gave, whose process is gone (a live one may still be
+// writing it); base is the name of the file it was to replace.
+bool IsLeftoverTemporary(const std::string& name, std::string& base) {
+  const std::string suffix = ".tmp";
+  if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
+  std::string stem = name.substr(0, name.size() - suffix.size());
+  size_t dash = stem.find_last_of('-');
+  if (dash == std::string::npos || !AllDigits(stem.substr(dash + 1))) return false;
+  size_t dot = stem.find_last_of('.', dash);
+  if (dot == std::string::npos || dot == 0 || !AllDigits(stem.substr(dot + 1, dash - dot - 1))) return false;
+  long long pid = std::stoll(stem.substr(dot + 1, dash - dot - 1));
+  if (pid <= 0 || pid == ::getpid()) return false;
+  if (pid <= INT32_MAX && ::kill(static_cast<pid_t>(pid), 0) == 0) return false;
+  if (pid <= INT32_MAX && errno == EPERM) return false;
+  base = stem.substr(0, dot);
+  return true;
 }
 
 int CreateTemporary(const std::string& path, std::string& temporary, std::string* failure) {
@@ -241,12 +287,23 @@ bool EntryExists(const std::string& path) {
 
 bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
-bool ReadFileContents(const std::string& path, std::string& bytes, std::string* failure) {
-  return ReadOpened(path, O_NOFOLLOW, bytes, failure);
+bool ReadFileContents(const std::string& path, std::string& bytes, size_t mostBytes, std::string* failure) {
+  return ReadOpened(path, O_NOFOLLOW, bytes, mostBytes, true, failure);
 }
 
-bool ReadChosenFile(const std::string& path, std::string& bytes, std::string* failure) {
-  return ReadOpened(path, 0, bytes, failure);
+bool ReadChosenFile(const std::string& path, std::string& bytes, size_t mostBytes, std::string* failure) {
+  return ReadOpened(path, 0, bytes, mostBytes, true, failure);
+}
+
+bool ReadFileStart(const std::string& path, std::string& bytes, size_t count, std::string* failure) {
+  return ReadOpened(path, O_NOFOLLOW, bytes, count, false, failure);
+}
+
+bool RegularFileSize(const std::string& path, int64_t& size) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  size = info.st_size;
+  return true;
 }
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* failure) {
@@ -256,10 +313,37 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
 }
 
 void RemoveLeftoverTemporaries(const std::string& path) {
-  std::string folder = FolderOf(path);
+  std::string folder = FolderOf(path) + "/";
   std::string name = path.substr(path.find_last_of('/') + 1);
-  for (const std::string& leftover : ListFiles(folder + "/", TemporaryName(name, "*", "*")))
-    DeleteFile(folder + "/" + leftover);
+  for (const std::string& leftover : ListFiles(folder, TemporaryName(name, "*", "*"))) {
+    std::string base;
+    if (IsLeftoverTemporary(leftover, base) && base == name) DeleteFile(folder + leftover);
+  }
+}
+
+void RemoveLeftoverTemporariesOf(const std::string& folder, const std::vector<std::string>& extensions) {
+  for (const std::string& leftover : ListFiles(folder, "*.tmp")) {
+    std::string base;
+    if (!IsLeftoverTemporary(leftover, base)) continue;
+    for (const std::string& extension : extensions)
+      if (base.size() > extension.size() && MatchesWildcard(base, "*" + extension)) {
+        DeleteFile(WithSlash(folder) + leftover);
+        break;
+      }
+  }
+}
+
+bool FolderPathFits(const std::string& folder, std::string* failure) {
+  // A member name of an archive fills at most 64 bytes; its temporary adds
+  // a dot, the process and counter numbers (ten digits each at most), a
+  // dash and ".tmp".
+  constexpr size_t kLongestName = 64 + 26;
+  long most = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_PATH_MAX);
+  size_t limit = most > 0 ? static_cast<size_t>(most) - 1 : 4095;
+  if (WithSlash(folder).size() + kLongestName <= limit) return true;
+  return Fail(failure, "its path is " + std::to_string(WithSlash(folder).size()) +
+                           " bytes long, and the names of the game's files and their temporary copies in it would be "
+                           "longer than the " + std::to_string(limit) + " bytes the system allows for a path");
 }
 
 bool WriteScratchFile(const std::string& path, const std::string& bytes, std::string* failure) {

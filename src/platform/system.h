@@ -55,11 +55,20 @@ bool EntryExists(const std::string& path);
 // Removes the entry itself (a link, not what it points to); never a folder.
 bool DeleteFile(const std::string& path);
 // The whole of a regular file's bytes; false for a missing or unreadable
-// file, a link, a folder, a FIFO or a device.
-bool ReadFileContents(const std::string& path, std::string& bytes, std::string* failure = nullptr);
+// file, a link, a folder, a FIFO or a device, and for a file of more than
+// mostBytes, which is refused by its size before anything is read (each
+// kind of file has its own limit, far above what a real one needs).
+bool ReadFileContents(const std::string& path, std::string& bytes, size_t mostBytes,
+                      std::string* failure = nullptr);
 // The same for a file the player named on the command line: a link there is
 // the player's own and is followed, but the end must still be a regular file.
-bool ReadChosenFile(const std::string& path, std::string& bytes, std::string* failure = nullptr);
+bool ReadChosenFile(const std::string& path, std::string& bytes, size_t mostBytes, std::string* failure = nullptr);
+// The first count bytes of a regular file (all of a shorter one), for files
+// of which the game uses only the start, whatever their size.
+bool ReadFileStart(const std::string& path, std::string& bytes, size_t count, std::string* failure = nullptr);
+// The size of the regular file at path (not through a link); false for
+// anything else.
+bool RegularFileSize(const std::string& path, int64_t& size);
 // The one way the game creates or replaces a file it keeps: the bytes go to a
 // new, uniquely named temporary beside path (created exclusively, so no
 // entry already standing there can redirect it), are flushed to the disk and
@@ -69,9 +78,16 @@ bool ReadChosenFile(const std::string& path, std::string& bytes, std::string* fa
 // the old entry stays as it was and the temporary is removed.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* failure = nullptr);
 // Removes the temporaries that a run cut off in the middle of replacing path
-// (a power cut, a kill) left beside it. Only while this run holds the
-// folder's lock, when no other game can be writing them.
+// (a power cut, a kill) left beside it: exactly the names ReplaceFileContents
+// gives them, and only those of processes no longer running.
 void RemoveLeftoverTemporaries(const std::string& path);
+// The same for every file of the folder whose name ends with one of the
+// extensions (".bmp"): the temporaries of files written there by a run cut
+// off while unpacking.
+void RemoveLeftoverTemporariesOf(const std::string& folder, const std::vector<std::string>& extensions);
+// Whether every name the game makes in folder (its longest file names and
+// their temporaries) stays within the system's limit on a path's length.
+bool FolderPathFits(const std::string& folder, std::string* failure = nullptr);
 // ReplaceFileContents without the flushes, for files the game deletes again
 // within seconds (the unpacked pictures and sounds).
 bool WriteScratchFile(const std::string& path, const std::string& bytes, std::string* failure = nullptr);

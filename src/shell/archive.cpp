@@ -3,6 +3,7 @@
 #include "shell/archive.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -12,6 +13,7 @@
 
 #include "log/log.h"
 #include "platform/events.h"
+#include "platform/file_limits.h"
 #include "platform/system.h"
 
 namespace {
@@ -114,20 +116,33 @@ void ExtractMembers(const std::string& archive, int16_t count, const std::string
   }
 }
 
+// The length and key checks need only the header and the file's size, so an
+// archive of any size that fails them is refused without being read; one
+// that passes is read whole, up to an archive's limit.
 void ExtractChecked(const std::string& archivePath, const std::string& folder, int32_t key) {
-  std::string archive;
-  if (!ReadFileContents(archivePath, archive)) throw DecodeFailure{};
-  if (archive.size() < sizeof(ArchiveHeader) || int64_t(archive.size()) != ParseHeader(Bytes(archive, 0)).TotalLength) {
+  std::string start;
+  int64_t size = 0;
+  if (!ReadFileStart(archivePath, start, sizeof(ArchiveHeader)) || !RegularFileSize(archivePath, size))
+    throw DecodeFailure{};
+  if (start.size() < sizeof(ArchiveHeader) || size != ParseHeader(Bytes(start, 0)).TotalLength) {
     ShowMessage(std::string("This is not a valid file format.") + char(13) + "The file will not be extracted.",
                 "Invalid File Format", MessageIcon::Critical);
     return;
   }
-  ArchiveHeader header = ParseHeader(Bytes(archive, 0));
+  ArchiveHeader header = ParseHeader(Bytes(start, 0));
   if (key != header.Key) {
     ShowMessage("The file's key does not match the key provided by the program.", "Invalid Key...",
                 MessageIcon::Critical);
     return;
   }
+  std::string archive, why;
+  if (!ReadFileContents(archivePath, archive, kMostArchiveBytes, &why)) {
+    if (uint64_t(size) > kMostArchiveBytes) std::fprintf(stderr, "skyrattler: %s %s\n", archivePath.c_str(), why.c_str());
+    throw DecodeFailure{};
+  }
+  // Changed since its header was read: not the archive that was checked.
+  if (archive.compare(0, start.size(), start) != 0 || int64_t(archive.size()) != header.TotalLength)
+    throw DecodeFailure{};
   if (header.MemberCount <= 0) throw DecodeFailure{};
   ExtractMembers(archive, header.MemberCount, folder, archivePath);
 }
@@ -142,6 +157,10 @@ void ExtractBRF(std::string archivePath, std::string targetFolder, int32_t key) 
   } catch (...) {
     ShowMessage(kDecodeText, "Error", MessageIcon::Critical);
   }
+}
+
+void RemoveLeftoverUnpacking(const std::string& folder) {
+  RemoveLeftoverTemporariesOf(folder, {".bmp", ".wav", ".ico", ".png", ".mp3"});
 }
 
 void DeleteExtractedFiles(int16_t mode) {

@@ -53,6 +53,9 @@ inline bool IsUnpackedKind(const std::string& name) {
 }
 
 void ExtractBRF(std::string archivePath, std::string targetFolder, int32_t key);
+// Start-up, before unpacking: the temporaries of members that a run cut off
+// while unpacking left in folder.
+void RemoveLeftoverUnpacking(const std::string& folder);
 void DeleteExtractedFiles(int16_t mode);
 
 // The files this run has extracted (full paths); DeleteExtractedFiles only

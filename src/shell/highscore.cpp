@@ -55,7 +55,8 @@ std::string unreadableFile;
 
 bool ReadHighScoreFile(const std::string& path, std::string& why) {
   std::string bytes;
-  if (!ReadFileContents(path, bytes, &why)) return false;
+  // The 48 records are all there is to read; bytes after them are not looked at.
+  if (!ReadFileStart(path, bytes, kHighScoreFileSize, &why)) return false;
   ParseHighScoreBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   return true;
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "input/keyboard.h"
+#include "platform/file_limits.h"
 #include "platform/system.h"
 
 namespace {
@@ -175,7 +176,7 @@ bool ParseOptions(int argc, char** argv, LaunchOptions& options, std::string& er
       if (!value(i, arg, options.KeysFile)) return false;
       std::string script;
       std::string why;
-      if (!ReadChosenFile(options.KeysFile, script, &why))
+      if (!ReadChosenFile(options.KeysFile, script, kMostKeyScriptBytes, &why))
         return error = "cannot read key script '" + options.KeysFile + "': " + why, false;
       if (!ParseKeyScript(script, options.Keys, error)) return error = options.KeysFile + ": " + error, false;
     } else if (arg == "--record") {

@@ -16,6 +16,7 @@
 #include "input/keytable.h"
 #include "platform/events.h"
 #include "platform/random.h"
+#include "platform/file_limits.h"
 #include "platform/system.h"
 #include "shell/frontend.h"
 #include "shell/highscore.h"
@@ -203,7 +204,7 @@ uint64_t RulesIdentity(const std::string& folder) {
   uint64_t hash = Fnv1a64("skyrattler rules " + std::to_string(kRulesVersion));
   for (const char* archive : {"graphics.qpk", "sound.qpk"}) {
     std::string bytes;
-    ReadFileContents(folder + archive, bytes);
+    ReadFileContents(folder + archive, bytes, kMostArchiveBytes);
     hash = Fnv1a64(bytes, hash ^ bytes.size());
   }
   return hash ^ ReplayStartLayout();
@@ -247,7 +248,7 @@ void NoteGameStart() {
   r.Difficulty = Difficulty;
   r.PackName = PackCount > 0 ? PackName : "";
   std::string pack;
-  if (PackCount > 0 && PackIndex >= 0 && PackIndex < 256 && ReadFileContents(AppFolder + PackFiles[PackIndex], pack))
+  if (PackCount > 0 && PackIndex >= 0 && PackIndex < 256 && ReadFileStart(AppFolder + PackFiles[PackIndex], pack, kMissionPackBytes))
     r.PackHash = Fnv1a64(pack);
   r.Cheats = CheatFlags();
   r.Gravity = Gravity;

@@ -7,6 +7,7 @@
 
 #include "core/state.h"
 #include "log/log.h"
+#include "platform/file_limits.h"
 #include "platform/system.h"
 #include "shell/archive.h"
 #include "shell/frame.h"
@@ -19,14 +20,12 @@
 namespace {
 
 // A file far bigger than any body it could unpack to is refused unread.
-constexpr uintmax_t kMostReplayFile = uintmax_t(kMostReplayBody) * 2 + 64;
-
 bool ReadReplayFile(const std::string& path, std::string& bytes, std::string& reason) {
   std::error_code ec;
   uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kMostReplayFile) return reason = "the file is too big for a replay", false;
+  if (!ec && size > kMostReplayBytes) return reason = "the file is too big for a replay", false;
   std::string why;
-  if (!ReadChosenFile(path, bytes, &why)) return reason = "cannot read '" + path + "': " + why, false;
+  if (!ReadChosenFile(path, bytes, kMostReplayBytes, &why)) return reason = "cannot read '" + path + "': " + why, false;
   return true;
 }
 

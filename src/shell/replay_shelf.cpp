@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "log/log.h"
+#include "platform/file_limits.h"
 #include "platform/system.h"
 #include "shell/highscore.h"
 #include "shell/settings.h"
@@ -27,7 +28,7 @@ const char* ModeName(ReplayMode mode) { return mode == ReplayMode::Classic ? "cl
 
 bool ReadKept(const std::string& name, ReplayRec& replay) {
   std::string bytes, reason;
-  return ReadFileContents(ReplayFolder() + name, bytes) && DecodeReplay(bytes, replay, reason);
+  return ReadFileContents(ReplayFolder() + name, bytes, kMostReplayBytes) && DecodeReplay(bytes, replay, reason);
 }
 
 // A modern game whose score and name stand in its difficulty's table.

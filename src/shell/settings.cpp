@@ -12,6 +12,7 @@
 #include "graphics/display.h"
 #include "input/keytable.h"
 #include "log/log.h"
+#include "platform/file_limits.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
 #include "shell/options.h"
@@ -21,7 +22,13 @@ namespace {
 std::string settingsPath;
 std::string settingsText;  // the file as read, for writing back around
 std::string keptText;      // the text last handed to the file
+// Why the file could not be read: it may still hold the player's settings,
+// so it is never written over.
+std::string unreadableFile;
 std::vector<std::string> settingsNotes;
+// The options as the run began (after the sound device may have switched
+// the sound off): only what the player changed since replaces the file's.
+SettingsRec startedOptions;
 // The window as this run began, so that only what the player changed
 // during the run (Alt+Enter, resizing) replaces what the file said.
 bool startedFullscreen = true;
@@ -56,7 +63,13 @@ bool ParseFlag(const std::string& text, bool& value) {
   return false;
 }
 
+// "auto" is the window's usual size: the largest whole multiple of the
+// picture that fits the desktop.
 bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
+  if (Lower(text) == "auto") {
+    width = height = 0;
+    return true;
+  }
   size_t x = Lower(text).find('x');
   if (x == std::string::npos) return false;
   int32_t w = 0, h = 0;
@@ -91,6 +104,18 @@ bool ParseBinding(const std::string& key, const std::string& value, KeyBindingRe
 
 std::string Flag(bool value) { return value ? "1" : "0"; }
 
+// The game's options as they stand, in the settings' form.
+SettingsRec CurrentOptions() {
+  SettingsRec s;
+  s.SoundEnabled = SoundEnabled;
+  s.VoiceEnabled = VoiceEnabled;
+  s.Difficulty = Difficulty >= 1 && Difficulty <= 3 ? Difficulty : 1;
+  s.ClassicRed = ClassicBackRed;
+  s.ClassicGreen = ClassicBackGreen;
+  s.ClassicBlue = ClassicBackBlue;
+  return s;
+}
+
 // The shortest text that reads back as the same float, with a point
 // whatever the locale.
 std::string Number(float value) {
@@ -100,7 +125,7 @@ std::string Number(float value) {
 
 // The known keys in the order a new file lists them, with their values.
 std::vector<std::pair<std::string, std::string>> KnownValues(const SettingsRec& s) {
-  std::string size = s.WindowWidth > 0 ? std::to_string(s.WindowWidth) + "x" + std::to_string(s.WindowHeight) : "640x480";
+  std::string size = s.WindowWidth > 0 ? std::to_string(s.WindowWidth) + "x" + std::to_string(s.WindowHeight) : "auto";
   return {{"sound", Flag(s.SoundEnabled)},
           {"voice", Flag(s.VoiceEnabled)},
           {"difficulty", std::to_string(s.Difficulty)},
@@ -123,6 +148,14 @@ std::string LineKey(const std::string& line, std::string* value) {
 }
 
 void Note(const std::string& text) { settingsNotes.push_back(text); }
+
+// A line as a note shows it: its start, and how much more there was.
+std::string Quoted(const std::string& content) {
+  constexpr size_t kMostQuoted = 40;
+  if (content.size() <= kMostQuoted) return "'" + content + "'";
+  return "'" + content.substr(0, kMostQuoted) + "...' (" + std::to_string(content.size() - kMostQuoted) +
+         " more characters)";
+}
 
 }  // namespace
 
@@ -169,12 +202,17 @@ SettingsRec ParseSettings(const std::string& text, std::vector<std::string>& not
       if (ok) s.ReplaysKept = whole;
     } else if (key.size() > 4 && key.rfind("bind", 0) == 0 && std::isspace(static_cast<unsigned char>(key[4]))) {
       ok = ParseBinding(key, value, binding);
+      if (ok && s.Bindings.size() == size_t(kMostKeyBindings)) {
+        notes.push_back("Settings line " + std::to_string(number) + " ignored: no more than " +
+                        std::to_string(kMostKeyBindings) + " key bindings are kept");
+        continue;
+      }
       if (ok) s.Bindings.push_back(binding);
     } else {
-      notes.push_back("Settings line " + std::to_string(number) + " ignored: unknown setting '" + Trim(content) + "'");
+      notes.push_back("Settings line " + std::to_string(number) + " ignored: unknown setting " + Quoted(content));
       continue;
     }
-    if (!ok) notes.push_back("Settings line " + std::to_string(number) + " ignored: bad value in '" + Trim(content) + "'");
+    if (!ok) notes.push_back("Settings line " + std::to_string(number) + " ignored: bad value in " + Quoted(content));
   }
   return s;
 }
@@ -217,14 +255,20 @@ void LoadSettings(const std::string& path) {
   settingsPath = path;
   settingsText.clear();
   settingsNotes.clear();
+  unreadableFile.clear();
   Settings = SettingsRec{};
   if (path.empty()) return;
-  if (FileExists(path) && !ReadFileContents(path, settingsText)) {
-    Note("Settings file " + path + " could not be read; the defaults stand");
+  RemoveLeftoverTemporaries(path);
+  std::string why;
+  if (FileExists(path) && !ReadFileContents(path, settingsText, kMostSettingsBytes, &why)) {
+    settingsText.clear();
+    unreadableFile = why;
+    Note("Settings file " + path + " could not be read (" + why + "); the defaults stand and the file is left as it is");
   } else {
     Settings = ParseSettings(settingsText, settingsNotes);
   }
   keptText = settingsText;
+  startedOptions = Settings;
   // A file of garbage must not flood the console and the log.
   constexpr size_t kMostNotes = 20;
   if (settingsNotes.size() > kMostNotes) {
@@ -257,16 +301,22 @@ void NoteStartingWindow() {
   GameWindowPlacement(startedFullscreen, startedWidth, startedHeight);
 }
 
+void NoteStartingOptions() { startedOptions = CurrentOptions(); }
+
 namespace {
 
-std::string SettingsFileText() {
-  SettingsRec now = Settings;
-  now.SoundEnabled = SoundEnabled;
-  now.VoiceEnabled = VoiceEnabled;
-  now.Difficulty = Difficulty >= 1 && Difficulty <= 3 ? Difficulty : 1;
-  now.ClassicRed = ClassicBackRed;
-  now.ClassicGreen = ClassicBackGreen;
-  now.ClassicBlue = ClassicBackBlue;
+// The file's options with what the player changed in this run laid over them.
+SettingsRec OptionsToKeep() {
+  SettingsRec now = Settings, played = CurrentOptions();
+  if (played.SoundEnabled != startedOptions.SoundEnabled) now.SoundEnabled = played.SoundEnabled;
+  if (played.VoiceEnabled != startedOptions.VoiceEnabled) now.VoiceEnabled = played.VoiceEnabled;
+  if (played.Difficulty != startedOptions.Difficulty) now.Difficulty = played.Difficulty;
+  if (played.ClassicRed != startedOptions.ClassicRed || played.ClassicGreen != startedOptions.ClassicGreen ||
+      played.ClassicBlue != startedOptions.ClassicBlue) {
+    now.ClassicRed = played.ClassicRed;
+    now.ClassicGreen = played.ClassicGreen;
+    now.ClassicBlue = played.ClassicBlue;
+  }
   bool fullscreen = startedFullscreen;
   int32_t width = startedWidth, height = startedHeight;
   if (GameWindowPlacement(fullscreen, width, height)) {
@@ -276,18 +326,28 @@ std::string SettingsFileText() {
       now.WindowHeight = height;
     }
   }
-  return FormatSettings(now, settingsText);
+  return now;
 }
+
+std::string SettingsFileText() { return FormatSettings(OptionsToKeep(), settingsText); }
 
 }  // namespace
 
-bool SaveSettings() {
+bool SaveSettings(std::string* failure) {
   if (settingsPath.empty()) return true;
-  keptText = SettingsFileText();
-  std::string failure;
-  if (ReplaceFileContents(settingsPath, keptText, &failure)) return true;
-  std::fprintf(stderr, "skyrattler: could not save the settings in '%s': %s\n", settingsPath.c_str(),
-               failure.c_str());
+  SettingsRec now = OptionsToKeep();
+  // A save that failed is tried again only once something changes.
+  keptText = FormatSettings(now, settingsText);
+  std::string why;
+  if (!unreadableFile.empty()) {
+    // Nothing the player changed is lost: the unread file stays silently.
+    if (FormatSettings(now, "") == FormatSettings(Settings, "")) return true;
+    why = "the file could not be read at start-up (" + unreadableFile + "), so it is left as it was";
+  } else if (ReplaceFileContents(settingsPath, keptText, &why)) {
+    return true;
+  }
+  TryWriteConsole("Could not write " + settingsPath + " (" + why + "): the options changed in this run are lost", 1);
+  if (failure) *failure = settingsPath + ": " + why;
   return false;
 }
 

@@ -60,8 +60,14 @@ void ApplySettings();
 // Once the display is up: the window as the run begins, so that at the end
 // only what the player changed in the run replaces the file's values.
 void NoteStartingWindow();
-// A normal exit: the game's current options into the file, atomically;
-// false (and a message on standard error) when it could not be written.
-bool SaveSettings();
+// Once the devices are up: the options as the run begins, so that at the end
+// only what the player changed in the run replaces the file's values (a
+// machine without sound switches the sound off, but not in the file).
+void NoteStartingOptions();
+// A normal exit: the options the player changed into the file, atomically.
+// False, with the reason in failure and the log, when it could not be
+// written, or when the file could not be read at start-up and the player
+// changed an option (such a file is never written over).
+bool SaveSettings(std::string* failure = nullptr);
 // The same, only when the options differ from what was last saved.
 bool SaveSettingsIfChanged();

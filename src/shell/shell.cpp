@@ -22,6 +22,7 @@
 #include "platform/system.h"
 #include "shell/archive.h"
 #include "shell/classicflow.h"
+#include "shell/console.h"
 #include "shell/frame.h"
 #include "shell/frontend.h"
 #include "shell/highscore.h"
@@ -103,6 +104,12 @@ bool ClaimProgramFolder(int& exitCode) {
                "Skyrattler DX", MessageIcon::Critical);
     return false;
   }
+  if (!FolderPathFits(folder, &why)) {
+    MessageBox("The folder " + folder + " cannot hold the game's files: " + why +
+                   ".\r\nMove the game to a folder with a shorter path, or start it with --data-dir and another folder.",
+               "Skyrattler DX", MessageIcon::Critical);
+    return false;
+  }
   exitCode = 0;
   return true;
 }
@@ -164,6 +171,7 @@ void StartUp() {
   ApplySettings();
 
   std::string folder = ProgramFolder();
+  RemoveLeftoverUnpacking(folder);
   ExtractBRF(folder + "graphics.qpk", folder, ArchiveKey);
   ExtractBRF(folder + "sound.qpk", folder, ArchiveKey);
 
@@ -174,6 +182,7 @@ void StartUp() {
   NoteStartingWindow();
   InitDirectSound();
   InitDirectInput();
+  NoteStartingOptions();
   QuitRequested = false;
 
   LoadGraphics();
@@ -260,6 +269,7 @@ void RunCurrentScreen() {
 
 void RunMainLoopPass() {
   ++PassNumber;
+  SetTextEntry(ConsoleOpen || (Screen == ScreenModern && EnteringName));
   PrepareFrame();
   AnimTick = static_cast<int32_t>(GetTickCount());
   FlashTick = static_cast<int32_t>(GetTickCount());
@@ -280,20 +290,25 @@ void RunMainLoop() {
 }
 
 bool ShutDown() {
-  std::string failure;
+  std::string failure, settingsFailure;
   bool saved = SaveHighScores(&failure);
-  SaveSettings();
+  bool settingsSaved = SaveSettings(&settingsFailure);
   ShowCursor(true);
   DeleteExtractedFiles(2);
   // A failed save keeps the log: it is the only trace of what went wrong.
-  if (saved && EntryExists(AppFolder + "debug.txt")) DeleteFile(AppFolder + "debug.txt");
+  if (saved && settingsSaved && EntryExists(AppFolder + "debug.txt")) DeleteFile(AppFolder + "debug.txt");
   ShutdownFramework();
   if (!saved)
     ShowMessage("The high scores could not be saved: " + failure +
                     ".\r\nThe scores of this run are lost; the high-score file keeps those of the last good save. "
                     "The log " + AppFolder + "debug.txt has the details.",
                 "Skyrattler DX", MessageIcon::Critical);
-  return saved;
+  if (!settingsSaved)
+    ShowMessage("The settings could not be saved: " + settingsFailure +
+                    ".\r\nThe options changed in this run are lost; the settings file keeps those of the last good "
+                    "save. The log " + AppFolder + "debug.txt has the details.",
+                "Skyrattler DX", MessageIcon::Critical);
+  return saved && settingsSaved;
 }
 
 int RunProgram(int argc, char** argv) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/browser.h"
+#include "platform/file_limits.h"
 #include "platform/system.h"
 #include "sound/music.h"
 #include "sound/sound.h"
@@ -133,7 +134,7 @@ bool DeviceLoadWave(int16_t slot, const std::string& path) {
   if (!deviceOpen || !ValidSlot(slot)) return false;
   DeviceFreeWave(slot);
   std::string bytes;
-  if (!ReadFileContents(path, bytes)) return false;
+  if (!ReadFileContents(path, bytes, kMostSoundBytes)) return false;
   SDL_RWops* stream = StreamOf(bytes);
   waves[slot] = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
   return waves[slot] != nullptr;
@@ -170,7 +171,7 @@ bool DeviceSlotPlaying(int16_t slot) {
 bool DeviceLoadMusic(const std::string& path) {
   DeviceFreeMusic();
   if (!deviceOpen) return false;
-  if (!ReadFileContents(path, tuneBytes)) return false;
+  if (!ReadFileContents(path, tuneBytes, kMostSoundBytes)) return false;
   SDL_RWops* stream = StreamOf(tuneBytes);
   tune = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
   if (tune == nullptr) tuneBytes.clear();

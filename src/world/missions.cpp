@@ -12,8 +12,8 @@ namespace {
 
 constexpr size_t kRecordSize = 128;
 constexpr size_t kMaxTextLength = kRecordSize - 2;
-// Record 4 ends here; nothing after it is read.
-constexpr size_t kHeaderBytes = 3 * kRecordSize + 2;
+constexpr size_t kHeaderBytes = kMissionPackBytes;
+static_assert(kHeaderBytes == 3 * kRecordSize + 2, "record 4 ends where the pack's read ends");
 
 int16_t ReadShort(const uint8_t* data, size_t offset) {
   return static_cast<int16_t>(data[offset] | (data[offset + 1] << 8));
@@ -33,11 +33,11 @@ std::string ReadRecordText(const uint8_t* data, size_t size, size_t offset) {
 }
 
 // Read by the game's file service: a link or a FIFO put in the pack's place
-// since start-up reads as a pack that cannot be opened.
+// since start-up reads as a pack that cannot be opened. Only the records
+// are read, however large the file is.
 std::vector<uint8_t> ReadPackHeader(const std::string& path) {
   std::string file;
-  if (!ReadFileContents(path, file)) return {};
-  if (file.size() > kHeaderBytes) file.resize(kHeaderBytes);
+  if (!ReadFileStart(path, file, kHeaderBytes)) return {};
   return std::vector<uint8_t>(file.begin(), file.end());
 }
 

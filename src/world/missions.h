@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+// The bytes of a pack the game reads: its four records end there.
+inline constexpr size_t kMissionPackBytes = 386;
+
 inline std::string PackFiles[256];
 inline int16_t PackCount = 0;
 inline int16_t PackIndex = 0;

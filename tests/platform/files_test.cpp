@@ -113,7 +113,7 @@ TEST(HostileFiles, APlantedTemporaryNameIsNeverWrittenThrough) {
 
 TEST(HostileFiles, TemporariesLeftByACutOffSaveAreRemovedNothingElse) {
   Scene scene("files-leftovers", Planted::Regular);
-  for (const char* name : {"f.123-0.tmp", "f.9-17.tmp", "f.tmp", "g.1-0.tmp", "f.notes"})
+  for (const char* name : {"f.123-0.tmp", "f.99999999-17.tmp", "f.tmp", "g.1-0.tmp", "f.notes"})
     WriteFile(scene.Folder + name, "x");
   fs::create_symlink(scene.Victim, scene.Folder + "f.5-5.tmp");
   RemoveLeftoverTemporaries(scene.Path);
@@ -139,7 +139,7 @@ TEST(HostileFiles, ReadingTakesOnlyRegularFilesAndNeverWaits) {
   for (Planted kind : kAll) {
     Scene scene("files-read", kind);
     std::string bytes = "stale", why;
-    bool read = ReadFileContents(scene.Path, bytes, &why);
+    bool read = ReadFileContents(scene.Path, bytes, 1 << 20, &why);
     EXPECT_EQ(read, kind == Planted::Regular || kind == Planted::HardLink) << NameOf(kind) << ": " << why;
     if (!read) {
       EXPECT_FALSE(why.empty()) << NameOf(kind);
@@ -154,7 +154,7 @@ TEST(HostileFiles, ReadingTakesOnlyRegularFilesAndNeverWaits) {
       EXPECT_EQ(why, "is a FIFO, not a file");
     }
     // A file named on the command line may be reached through a link.
-    bool chosen = ReadChosenFile(scene.Path, bytes, &why);
+    bool chosen = ReadChosenFile(scene.Path, bytes, 1 << 20, &why);
     EXPECT_EQ(chosen, kind == Planted::Regular || kind == Planted::HardLink || kind == Planted::SymLink)
         << NameOf(kind);
     if (kind == Planted::SymLink) {

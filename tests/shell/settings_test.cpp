@@ -103,7 +103,7 @@ TEST(Settings, WritingBackKeepsThePlayersLinesAndReadsTheSame) {
   // A new file starts with a short header and lists every key.
   std::string fresh = FormatSettings(SettingsRec{}, "");
   EXPECT_EQ(fresh.rfind("# Skyrattler DX settings", 0), 0u);
-  for (const char* key : {"sound = 1", "voice = 1", "difficulty = 1", "fullscreen = 1", "window_size = 640x480",
+  for (const char* key : {"sound = 1", "voice = 1", "difficulty = 1", "fullscreen = 1", "window_size = auto",
                           "integer_scale = 0", "pause_on_focus_loss = 1", "classic_background = 0 0 0",
                           "steady_messages = 0"})
     EXPECT_NE(fresh.find(std::string("\n") + key + "\n"), std::string::npos) << key;
@@ -176,8 +176,8 @@ TEST(SettingsRun, BadFilesAreReportedAndNeverStopTheGame) {
   std::string folder = GameFolder("settings-bad");
   std::string file = folder + "no-such-folder/settings.cfg";
   GameRun run = RunScript(folder, "", 2, {.Extra = {"--settings", file}});
-  EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_NE(run.Stderr.find("could not save the settings"), std::string::npos) << run.Stderr;
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Stderr.find("The settings could not be saved"), std::string::npos) << run.Stderr;
 
   // A file of garbage: twenty notes and a count of the rest.
   std::string garbage;

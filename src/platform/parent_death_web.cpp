@@ -1,0 +1,4 @@
+// A web page starts no child processes.
+#include "platform/parent_death.h"
+
+void EndWithParent() {}

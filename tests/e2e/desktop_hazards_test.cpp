@@ -1,0 +1,370 @@
+// The whole game on a desktop that treats it roughly: every signal that
+// ends a process by default, on every screen and while a start-up box is
+// shown; files of every kind far larger than any real one; a settings file
+// that cannot be read, is a folder or cannot be written, and a machine
+// without sound; leftovers of killed runs; a folder path near the system's
+// limit. Each run ends within seconds, and what the player keeps is safe.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kLongestRunSeconds = 8;
+
+struct Launch {
+  std::vector<std::string> Args;
+  bool Headless = true;
+  std::vector<std::pair<std::string, std::string>> Env;
+  unsigned long MemoryLimit = 0;  // bytes of address space, 0 for none
+};
+
+struct Running {
+  pid_t Pid = -1;
+  std::chrono::steady_clock::time_point Start;
+  std::string Err;
+};
+
+struct Ended {
+  int ExitCode = -1;  // -1: killed by a signal or by the test's time limit
+  double Seconds = 0;
+  std::string Stderr;
+};
+
+Running Start(const std::string& folder, const Launch& launch) {
+  static int runs = 0;
+  static std::string output = MakeTempFolder("hazards-output");
+  std::vector<std::string> argv = {SKYRATTLER_EXE, "--data-dir", folder, "--virtual-clock", "16", "--seed", "3"};
+  if (launch.Headless) argv.push_back("--headless");
+  argv.insert(argv.end(), launch.Args.begin(), launch.Args.end());
+  std::string err = output + std::to_string(runs++) + ".err";
+  Running run{fork(), std::chrono::steady_clock::now(), err};
+  if (run.Pid == 0) {
+    freopen("/dev/null", "w", stdout);
+    freopen(err.c_str(), "w", stderr);
+    freopen("/dev/null", "r", stdin);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (const auto& [name, value] : launch.Env) setenv(name.c_str(), value.c_str(), 1);
+    if (launch.MemoryLimit > 0) {
+      rlimit limit{launch.MemoryLimit, launch.MemoryLimit};
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    std::vector<char*> raw;
+    for (std::string& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    execv(raw[0], raw.data());
+    _exit(127);
+  }
+  return run;
+}
+
+Ended Wait(const Running& run, double limit = 20) {
+  Ended ended;
+  int status = 0;
+  for (;;) {
+    pid_t done = waitpid(run.Pid, &status, WNOHANG);
+    ended.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.Start).count();
+    if (done == run.Pid) break;
+    if (ended.Seconds > limit) {
+      kill(run.Pid, SIGKILL);
+      waitpid(run.Pid, &status, 0);
+      ended.Stderr = ReadFile(run.Err);
+      return ended;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ended.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ended.Stderr = ReadFile(run.Err);
+  return ended;
+}
+
+Ended RunToEnd(const std::string& folder, const Launch& launch) { return Wait(Start(folder, launch)); }
+
+bool WaitForMainLoop(const std::string& folder) {
+  for (int i = 0; i < 1000; ++i) {
+    if (ReadFile(folder + "debug.txt").find("Loading Missions...") != std::string::npos && !PathExists(folder + "hit.wav"))
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// A game folder with both archives and a high-score file cut short, so that
+// a whole one afterwards shows the exit's save.
+std::string GameFolder(const std::string& name) {
+  std::string folder = MakeTempFolder(name);
+  EXPECT_TRUE(CopyGameArchives(folder));
+  WriteFile(folder + "hiscore.dat", std::string(1000, '\0'));
+  return folder;
+}
+
+// A file of that size that takes no room on the disk.
+void Sparse(const std::string& path, uint64_t size, const std::string& start = "") {
+  WriteFile(path, start);
+  ASSERT_EQ(truncate(path.c_str(), off_t(size)), 0) << path;
+}
+
+std::string KeyScript(const std::string& folder, const std::string& lines) {
+  std::string path = folder + "../keys.txt";
+  WriteFile(path, lines);
+  return path;
+}
+
+const char* kModernGame = "2 RETURN down\n3 RETURN up\n";
+const char* kClassicTitle = "2 DOWN down\n3 DOWN up\n4 RETURN down\n5 RETURN up\n";
+const char* kConsoleOpen = "2 GRAVE down\n3 GRAVE up\n4 H down\n5 H up\n";
+
+}  // namespace
+
+TEST(DesktopSignals, EverySignalThatWouldEndTheGameEndsItLikeClosingTheWindow) {
+  struct Screen {
+    const char* Name;
+    const char* Keys;
+  } screens[] = {{"front end", ""}, {"modern game", kModernGame}, {"classic title", kClassicTitle},
+                 {"console open", kConsoleOpen}};
+  const int signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU};
+  for (const Screen& screen : screens) {
+    for (int signal : signals) {
+      std::string what = std::string(screen.Name) + ", signal " + std::to_string(signal);
+      SCOPED_TRACE(what);
+      std::string folder = GameFolder("hazards-signal");
+      WriteFile(folder + "settings.cfg", "sound = 1\n");
+      Launch launch{{"--settings", folder + "settings.cfg"}};
+      if (*screen.Keys) launch.Args.insert(launch.Args.end(), {"--keys", KeyScript(folder, screen.Keys)});
+      Running game = Start(folder, launch);
+      ASSERT_TRUE(WaitForMainLoop(folder)) << ReadFile(game.Err);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      kill(game.Pid, signal);
+      Ended run = Wait(game);
+      EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+      EXPECT_EQ(ReadFile(folder + "hiscore.dat").size(), 6144u) << "the scores were not saved";
+      EXPECT_NE(ReadFile(folder + "settings.cfg").find("\nvoice = 1\n"), std::string::npos) << "no settings saved";
+      // A game under way is kept as a replay, as at any close.
+      std::vector<std::string> left = {"graphics.qpk", "hiscore.dat", "settings.cfg", "sound.qpk"};
+      if (screen.Keys == kModernGame) left.insert(left.begin() + 2, "replays");
+      EXPECT_EQ(FolderNames(folder), left);
+    }
+  }
+}
+
+namespace {
+
+// A virtual X display of the test's own, for as long as it lives.
+struct VirtualDisplay {
+  pid_t Pid = -1;
+  std::string Name;
+  VirtualDisplay() {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) return;
+    int number = 90 + getpid() % 100;
+    Name = ":" + std::to_string(number);
+    Pid = fork();
+    if (Pid == 0) {
+      freopen("/dev/null", "w", stderr);
+      execl("/usr/bin/Xvfb", "Xvfb", Name.c_str(), "-nolisten", "tcp", "-screen", "0", "800x600x24", nullptr);
+      _exit(127);
+    }
+    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    for (int i = 0; i < 500 && !PathExists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!PathExists(socket)) Name.clear();
+  }
+  ~VirtualDisplay() {
+    if (Pid <= 0) return;
+    kill(Pid, SIGTERM);
+    waitpid(Pid, nullptr, 0);
+  }
+};
+
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string stat = ReadFile(entry.path().string() + "/stat");
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    int ppid = 0;
+    char state = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
+      children.push_back(std::stoi(name));
+  }
+  return children;
+}
+
+}  // namespace
+
+// The system's box code shows a box in a child process and waits for it.
+TEST(DesktopSignals, AStartUpBoxClosesOnTheFirstSignalAndNoChildKeepsTheFolder) {
+  VirtualDisplay display;
+  if (display.Name.empty()) GTEST_SKIP() << "no Xvfb to show a box on";
+  std::string folder = GameFolder("hazards-box");
+  WriteFile(folder + "sound.qpk", "not an archive of the right length");
+  Launch launch{{}, false, {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", display.Name}}};
+  Running game = Start(folder, launch);
+  std::vector<pid_t> box;
+  for (int i = 0; i < 500 && box.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    box = ChildrenOf(game.Pid);
+  }
+  if (box.empty()) {
+    kill(game.Pid, SIGKILL);
+    Wait(game);
+    GTEST_SKIP() << "the box is not shown in a child process here";
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  if (ChildrenOf(game.Pid).empty()) {
+    Wait(game);
+    GTEST_SKIP() << "no box stays up on this display (the X fonts of xfonts-base are missing)";
+  }
+  kill(game.Pid, SIGTERM);
+  Ended run = Wait(game, 5);
+  if (run.ExitCode == -1) kill(game.Pid, SIGTERM);  // the old way: a second signal
+  // Without the sound archive the game then ends at the logo tune.
+  EXPECT_NE(run.ExitCode, -1) << "the first signal did not end the game: " << run.Stderr;
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  for (pid_t child : box) EXPECT_NE(kill(child, 0), 0) << "the box outlived the game";
+  Ended next = RunToEnd(folder, {{"--frames", "3"}});
+  EXPECT_EQ(next.ExitCode, 0) << next.Stderr;
+  EXPECT_EQ(next.Stderr.find("already running"), std::string::npos) << next.Stderr;
+  for (pid_t child : box) kill(child, SIGKILL);
+}
+
+// Each kind of file the game reads, far larger than any real one, under a
+// memory limit far below its size: refused by its size, at once.
+TEST(DesktopFileSizes, AHugeFileOfAnyKindIsRefusedByItsSizeWithoutBeingRead) {
+  constexpr uint64_t kGiB = uint64_t(1) << 30;
+  const std::string packChooser = "2 RETURN down\n3 RETURN up\n4 DOWN down\n5 DOWN up\n6 RETURN down\n7 RETURN up\n"
+                                  "8 DOWN down\n9 DOWN up\n10 DOWN down\n11 DOWN up\n12 RETURN down\n13 RETURN up\n";
+  struct Case {
+    const char* Name;
+    uint64_t Size;
+    bool ArchiveHeader;  // a header that gives the file's own length
+    int ExitCode;
+    const char* Says;
+  } cases[] = {
+      {"pack.srm", 4 * kGiB, false, 0, ""},
+      {"sound.qpk", 3 * kGiB, false, 0, "Invalid File Format"},
+      {"sound.qpk", kGiB / 2, true, 0, "sound.qpk is 536870912 bytes long"},
+      {"settings.cfg", kGiB / 4, false, 0, "settings.cfg could not be read (is 268435456 bytes long"},
+      {"keys.txt", kGiB, false, 2, "cannot read key script"},
+      {"hiscore.dat", 4 * kGiB, false, 0, ""},
+      {"zz_huge.bmp", kGiB, false, 1, "zz_huge.bmp is 1073741824 bytes long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + " of " + std::to_string(c.Size) + " bytes");
+    std::string folder = GameFolder("hazards-size");
+    std::string header;
+    if (c.ArchiveHeader) {
+      uint32_t length = uint32_t(c.Size), key = 0x51504B31;
+      header = std::string("\x01\x00", 2) + std::string(reinterpret_cast<const char*>(&length), 4) +
+               std::string(reinterpret_cast<const char*>(&key), 4);
+    }
+    Sparse(folder + c.Name, c.Size, header);
+    Launch launch{{"--frames", "16", "--keys", KeyScript(folder, packChooser), "--settings", folder + "settings.cfg"}};
+    if (std::string(c.Name) == "keys.txt") launch.Args[3] = folder + "keys.txt";
+    launch.MemoryLimit = 1536ul << 20;
+    Ended run = RunToEnd(folder, launch);
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Stderr;
+    EXPECT_LT(run.Seconds, kLongestRunSeconds);
+    EXPECT_NE(run.Stderr.find(c.Says), std::string::npos) << run.Stderr;
+    struct stat info {};
+    ASSERT_EQ(stat((folder + c.Name).c_str(), &info), 0);
+    // Only the high-score file is the game's to write back whole.
+    if (std::string(c.Name) == "hiscore.dat") EXPECT_EQ(info.st_size, 6144);
+    else EXPECT_EQ(uint64_t(info.st_size), c.Size) << "the file was written over";
+  }
+}
+
+TEST(DesktopSettings, TheSettingsFileIsSavedOnlyByThePlayersHandAndAFailedSaveIsLoud) {
+  // Main menu: Options; there the difficulty row, switched once.
+  const std::string options = "2 DOWN down\n3 DOWN up\n4 DOWN down\n5 DOWN up\n6 RETURN down\n7 RETURN up\n"
+                              "8 DOWN down\n9 DOWN up\n10 DOWN down\n11 DOWN up\n12 RETURN down\n13 RETURN up\n";
+  const std::string padded = "sound = 1\n# " + std::string(8000, '=') + "\n";
+  struct Case {
+    const char* What;
+    std::string Old;  // empty: a folder in its place
+    bool Headless;
+    std::vector<std::pair<std::string, std::string>> Env;
+    std::string Keys;
+    int ExitCode;
+    const char* Says;
+    const char* Written;  // a line the file has after the run; "" for the file as it was
+    bool FullDisk = false;
+  } cases[] = {
+      {"too large to read", "sound = 0\n# " + std::string(2 << 20, '#') + "\n", true, {}, options, 1,
+       "could not be read at start-up", ""},
+      {"too large, nothing changed", "sound = 0\n# " + std::string(2 << 20, '#') + "\n", true, {}, "", 0,
+       "the file is left as it is", ""},
+      {"a folder", "", true, {}, "", 1, "The settings could not be saved", ""},
+      {"a full disk", padded, true, {}, options, 1, "The settings could not be saved", "", true},
+      {"no sound device", "sound = 1\n", false, {{"SDL_AUDIODRIVER", "no-such-driver"}}, "", 0, "", "sound = 1\n"},
+      {"headless", "sound = 1\nvoice = 1\n", true, {}, "", 0, "", "sound = 1\n"},
+      {"the player changes the difficulty", "sound = 1\n", true, {}, options, 0, "", "difficulty = 2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::string folder = GameFolder("hazards-settings");
+    std::string file = folder + "settings.cfg";
+    if (c.Old.empty()) fs::create_directory(file);
+    else WriteFile(file, c.Old);
+    Launch launch{{"--settings", file}, c.Headless, c.Env};
+    if (!c.Keys.empty()) launch.Args.insert(launch.Args.end(), {"--keys", KeyScript(folder, c.Keys)});
+    Running game = Start(folder, launch);
+    ASSERT_TRUE(WaitForMainLoop(folder)) << ReadFile(game.Err);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (c.FullDisk) {
+      // The disk fills during play: no file of the game can grow past 7000 bytes.
+      rlimit limit{7000, RLIM_INFINITY};
+      ASSERT_EQ(prlimit(game.Pid, RLIMIT_FSIZE, &limit, nullptr), 0);
+    }
+    kill(game.Pid, SIGTERM);
+    Ended run = Wait(game);
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Stderr;
+    EXPECT_NE(run.Stderr.find(c.Says), std::string::npos) << run.Stderr;
+    EXPECT_EQ(PathExists(folder + "debug.txt"), c.ExitCode != 0) << "the log stays exactly when a save failed";
+    if (c.Old.empty()) EXPECT_TRUE(fs::is_directory(file));
+    else if (*c.Written == 0) EXPECT_EQ(ReadFile(file), c.Old) << "the file was written over";
+    else EXPECT_NE(ReadFile(file).find(c.Written), std::string::npos) << ReadFile(file);
+    EXPECT_EQ(ReadFile(folder + "hiscore.dat").size(), 6144u) << "the scores were not saved";
+  }
+}
+
+TEST(DesktopLeftovers, TheTemporariesOfAKilledRunGoAtTheNextStartAndNothingElse) {
+  std::string folder = GameFolder("hazards-leftovers");
+  std::string alive = std::to_string(getpid());
+  const char* gone[] = {"settings.cfg.99999999-3.tmp", "soldier.bmp.99999998-0.tmp", "hit.wav.99999997-12.tmp",
+                        "logo.mp3.99999996-1.tmp", "hiscore.dat.99999995-0.tmp"};
+  std::vector<std::string> kept = {"settings.cfg.tmp", "notes.99999999-1.tmp", "soldier.bmp.x-1.tmp",
+                                   "settings.cfg." + alive + "-0.tmp", "mine.bmp.99999999-1.tmp.txt"};
+  for (const char* name : gone) WriteFile(folder + name, std::string(1000, 't'));
+  for (const std::string& name : kept) WriteFile(folder + name, "the player's");
+  Ended run = RunToEnd(folder, {{"--frames", "3", "--settings", folder + "settings.cfg"}});
+  EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+  for (const char* name : gone) EXPECT_FALSE(PathExists(folder + name)) << name;
+  for (const std::string& name : kept) EXPECT_EQ(ReadFile(folder + name), "the player's") << name;
+}
+
+TEST(DesktopFolder, AFolderPathTooLongForTheGamesFileNamesSaysSo) {
+  std::string folder = MakeTempFolder("hazards-long");
+  while (folder.size() < 4070) folder += std::string(std::min<size_t>(200, 4070 - folder.size()), 'd') + "/";
+  fs::create_directories(folder);
+  ASSERT_TRUE(CopyGameArchives(folder));
+  Ended run = RunToEnd(folder, {{"--frames", "3"}});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Stderr.find("bytes the system allows for a path"), std::string::npos) << run.Stderr.substr(0, 300);
+  EXPECT_EQ(run.Stderr.find("File not found"), std::string::npos);
+  EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"graphics.qpk", "sound.qpk"}));
+}
