@@ -12,13 +12,18 @@
 
 #include "core/loop.h"
 #include "input/keyboard.h"
+#include "input/padbuttons.h"
 #include "platform/events.h"
+#include "platform/system.h"
 
 namespace {
 
+// Physical is the keyboard's scan code, or the pad button's number when
+// Pad is set.
 struct Binding {
   uint8_t Physical;
   uint8_t Code;
+  bool Pad;
 };
 constexpr int kMostBindings = 64;
 Binding bindings[kMostBindings] = {};
@@ -30,6 +35,10 @@ std::vector<KeyEvent> script;
 size_t nextScriptEvent = 0;
 bool passBuilt = false;
 
+bool backHeld = false;
+bool backLongPressSent = false;
+uint32_t backHeldSince = 0;
+
 std::ofstream recording;
 uint8_t recordedKeys[256] = {};
 
@@ -38,8 +47,27 @@ void CombineKeys(const DeviceKeyTables& devices, uint8_t keys[256]) {
     bool down = devices.Keyboard[code] == 128 || devices.Pad[code] == 128 || heldKeys[code] || tappedKeys[code];
     keys[code] = down ? 128 : 0;
   }
-  for (int i = 0; i < bindingCount; ++i)
-    if (devices.Keyboard[bindings[i].Physical] == 128) keys[bindings[i].Code] = 128;
+  for (int i = 0; i < bindingCount; ++i) {
+    const Binding& b = bindings[i];
+    bool held = b.Pad ? b.Physical < kPadButtonCount && devices.PadButtons[b.Physical] == 128
+                      : devices.Keyboard[b.Physical] == 128;
+    if (held) keys[b.Code] = 128;
+  }
+}
+
+void PressF1OnLongBack(const DeviceKeyTables& devices, uint8_t keys[256]) {
+  if (devices.PadButtons[PadBack] != 128) {
+    backHeld = backLongPressSent = false;
+    return;
+  }
+  uint32_t now = GetTickCount();
+  if (!backHeld) {
+    backHeld = true;
+    backHeldSince = now;
+  } else if (!backLongPressSent && now - backHeldSince >= kLongPressMs) {
+    backLongPressSent = true;
+    keys[DIK_F1] = 128;
+  }
 }
 
 // Events of a pass already gone (the script started late) are passed over.
@@ -71,6 +99,7 @@ void BuildKeyTable() {
   DeviceKeyTables devices;
   ReadDeviceKeys(devices);
   CombineKeys(devices, KeyState);
+  PressF1OnLongBack(devices, KeyState);
   std::fill(std::begin(tappedKeys), std::end(tappedKeys), false);
   if (mainLoop) RecordKeyTable();
 }
@@ -103,7 +132,13 @@ void TapKey(uint8_t code) { tappedKeys[code] = true; }
 
 bool BindKey(uint8_t physical, uint8_t code) {
   if (physical == 0 || code == 0 || bindingCount == kMostBindings) return false;
-  bindings[bindingCount++] = {physical, code};
+  bindings[bindingCount++] = {physical, code, false};
+  return true;
+}
+
+bool BindPadButton(int button, uint8_t code) {
+  if (button < 0 || button >= kPadButtonCount || code == 0 || bindingCount == kMostBindings) return false;
+  bindings[bindingCount++] = {static_cast<uint8_t>(button), code, true};
   return true;
 }
 
@@ -137,6 +172,7 @@ void ResetInput() {
   std::fill(std::begin(heldKeys), std::end(heldKeys), false);
   std::fill(std::begin(tappedKeys), std::end(tappedKeys), false);
   ClearKeyBindings();
+  backHeld = backLongPressSent = false;
   SetKeyScript({});
   passBuilt = false;
 }

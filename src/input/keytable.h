@@ -37,7 +37,14 @@ void TapKey(uint8_t code);
 // `physical` is held, the game's key code `code` is down too, the way a pad
 // button sets it; the key's own code works as before. At most 64 bindings.
 bool BindKey(uint8_t physical, uint8_t code);
+// The same for a button of the pad, by its SDL game-controller number
+// (input/padbuttons.h); the bindings of keys and buttons share the 64.
+bool BindPadButton(int button, uint8_t code);
 void ClearKeyBindings();
+
+// Holding the pad's Back button for a second presses F1 (the help screen)
+// for one pass; Back's own press has acted already.
+constexpr uint32_t kLongPressMs = 1000;
 
 // The harness's hand on the keys: a key it holds is down in every table
 // until it lets go, whatever the devices say.

@@ -11,10 +11,12 @@
 #include "core/state.h"
 #include "graphics/display.h"
 #include "input/keytable.h"
+#include "input/padbuttons.h"
 #include "log/log.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
 #include "shell/options.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -55,7 +57,12 @@ bool ParseFlag(const std::string& text, bool& value) {
   return false;
 }
 
+// "auto": the largest whole multiple of the picture that fits the desktop.
 bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
+  if (Lower(text) == "auto") {
+    width = height = 0;
+    return true;
+  }
   size_t x = Lower(text).find('x');
   if (x == std::string::npos) return false;
   int32_t w = 0, h = 0;
@@ -82,9 +89,16 @@ bool ParseColour(const std::string& text, float& red, float& green, float& blue)
   return true;
 }
 
-// "bind KEY = KEY": the key pressed, then the game's key it sets.
+// "bind KEY = KEY": the key (or controller button) pressed, then the game's
+// key it sets.
 bool ParseBinding(const std::string& key, const std::string& value, KeyBindingRec& binding) {
   std::string name = Trim(key.substr(4));
+  int button = PadButtonByName(name);
+  if (button >= 0) {
+    binding.Physical = static_cast<uint8_t>(button);
+    binding.Pad = true;
+    return ParseKeyCode(value, binding.Code);
+  }
   return !name.empty() && ParseKeyCode(name, binding.Physical) && ParseKeyCode(value, binding.Code) && binding.Physical != binding.Code;
 }
 
@@ -99,7 +113,7 @@ std::string Number(float value) {
 
 // The known keys in the order a new file lists them, with their values.
 std::vector<std::pair<std::string, std::string>> KnownValues(const SettingsRec& s) {
-  std::string size = s.WindowWidth > 0 ? std::to_string(s.WindowWidth) + "x" + std::to_string(s.WindowHeight) : "640x480";
+  std::string size = s.WindowWidth > 0 ? std::to_string(s.WindowWidth) + "x" + std::to_string(s.WindowHeight) : "auto";
   return {{"sound", Flag(s.SoundEnabled)},
           {"voice", Flag(s.VoiceEnabled)},
           {"difficulty", std::to_string(s.Difficulty)},
@@ -108,7 +122,36 @@ std::vector<std::pair<std::string, std::string>> KnownValues(const SettingsRec& 
           {"integer_scale", Flag(s.IntegerScale)},
           {"pause_on_focus_loss", Flag(s.PauseOnFocusLoss)},
           {"classic_background", Number(s.ClassicRed) + " " + Number(s.ClassicGreen) + " " + Number(s.ClassicBlue)},
-          {"steady_messages", Flag(s.SteadyMessages)}};
+          {"steady_messages", Flag(s.SteadyMessages)},
+          {"effects_volume", std::to_string(s.EffectsVolume)},
+          {"voice_volume", std::to_string(s.VoiceVolume)}};
+}
+
+bool SameBinding(const KeyBindingRec& a, const KeyBindingRec& b) {
+  return a.Physical == b.Physical && a.Code == b.Code && a.Pad == b.Pad;
+}
+
+// A binding line of the old text stays where it was while the binding does;
+// one the player removed goes. Lines that are no binding the game can read
+// are kept as they were.
+bool KeepBindingLine(const std::string& key, const std::string& value, const std::vector<KeyBindingRec>& bindings,
+                     std::vector<bool>& written) {
+  KeyBindingRec binding{};
+  if (!ParseBinding(key, value, binding)) return true;
+  for (size_t i = 0; i < bindings.size(); ++i)
+    if (!written[i] && SameBinding(bindings[i], binding)) return written[i] = true;
+  return false;
+}
+
+bool IsBindingKey(const std::string& key) {
+  return key.size() > 4 && key.rfind("bind", 0) == 0 && std::isspace(static_cast<unsigned char>(key[4]));
+}
+
+bool ParseVolume(const std::string& text, int32_t& volume) {
+  int32_t whole = 0;
+  if (!ParseWhole(text, whole) || whole < 0 || whole > 100) return false;
+  volume = whole;
+  return true;
 }
 
 // A line's key, lower-cased, or "" for a blank line, a comment or garbage.
@@ -162,7 +205,11 @@ SettingsRec ParseSettings(const std::string& text, std::vector<std::string>& not
       ok = ParseColour(value, s.ClassicRed, s.ClassicGreen, s.ClassicBlue);
     } else if (key == "steady_messages") {
       ok = ParseFlag(value, s.SteadyMessages);
-    } else if (key.size() > 4 && key.rfind("bind", 0) == 0 && std::isspace(static_cast<unsigned char>(key[4]))) {
+    } else if (key == "effects_volume") {
+      ok = ParseVolume(value, s.EffectsVolume);
+    } else if (key == "voice_volume") {
+      ok = ParseVolume(value, s.VoiceVolume);
+    } else if (IsBindingKey(key)) {
       ok = ParseBinding(key, value, binding);
       if (ok) s.Bindings.push_back(binding);
     } else {
@@ -176,13 +223,14 @@ SettingsRec ParseSettings(const std::string& text, std::vector<std::string>& not
 
 std::string FormatSettings(const SettingsRec& settings, const std::string& oldText) {
   auto known = KnownValues(settings);
-  std::vector<bool> written(known.size(), false);
+  std::vector<bool> written(known.size(), false), bindingWritten(settings.Bindings.size(), false);
   std::string out = oldText.empty() ? kHeader : "";
   std::istringstream lines(oldText);
   std::string line;
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string key = LineKey(line, nullptr);
+    std::string value, key = LineKey(line, &value);
+    if (IsBindingKey(key) && !KeepBindingLine(key, value, settings.Bindings, bindingWritten)) continue;
     for (size_t i = 0; i < known.size(); ++i)
       if (key == known[i].first) {
         size_t hash = line.find('#');
@@ -194,7 +242,14 @@ std::string FormatSettings(const SettingsRec& settings, const std::string& oldTe
   }
   for (size_t i = 0; i < known.size(); ++i)
     if (!written[i]) out += known[i].first + " = " + known[i].second + "\n";
+  for (size_t i = 0; i < settings.Bindings.size(); ++i)
+    if (!bindingWritten[i]) out += BindingLine(settings.Bindings[i]) + "\n";
   return out;
+}
+
+std::string BindingLine(const KeyBindingRec& binding) {
+  std::string pressed = binding.Pad ? PadButtonName(binding.Physical) : KeyCodeName(binding.Physical);
+  return "bind " + pressed + " = " + KeyCodeName(binding.Code);
 }
 
 // The command line wins over the settings for this run.
@@ -233,6 +288,8 @@ void ReportSettingsNotes() {
   for (const std::string& note : settingsNotes) WriteConsole(note, 1);
 }
 
+const std::vector<std::string>& SettingsNotes() { return settingsNotes; }
+
 void ApplySettings() {
   SoundEnabled = Settings.SoundEnabled;
   VoiceEnabled = Settings.VoiceEnabled;
@@ -241,8 +298,16 @@ void ApplySettings() {
   ClassicBackGreen = Settings.ClassicGreen;
   ClassicBackBlue = Settings.ClassicBlue;
   SteadyMessages = Settings.SteadyMessages;
+  SetSoundVolumes(Settings.EffectsVolume, Settings.VoiceVolume);
+  ApplyKeyBindings();
+}
+
+void ApplyKeyBindings() {
   ClearKeyBindings();
-  for (const KeyBindingRec& binding : Settings.Bindings) BindKey(binding.Physical, binding.Code);
+  for (const KeyBindingRec& binding : Settings.Bindings) {
+    if (binding.Pad) BindPadButton(binding.Physical, binding.Code);
+    else BindKey(binding.Physical, binding.Code);
+  }
 }
 
 void NoteStartingWindow() {

@@ -11,6 +11,7 @@
 #include "graphics/display.h"
 #include "graphics/fonts.h"
 #include "graphics/fades.h"
+#include "graphics/screen.h"
 #include "graphics/textures.h"
 #include "input/keyboard.h"
 #include "input/keytable.h"
@@ -25,6 +26,7 @@
 #include "shell/frame.h"
 #include "shell/frontend.h"
 #include "shell/highscore.h"
+#include "shell/menupointer.h"
 #include "shell/modern.h"
 #include "shell/options.h"
 #include "shell/settings.h"
@@ -160,7 +162,9 @@ void StartUp() {
   ApplySettings();
 
   std::string folder = ProgramFolder();
+  ArchiveFailed = false;
   ExtractBRF(folder + "graphics.qpk", folder, ArchiveKey);
+  if (ArchiveFailed) return;
   ExtractBRF(folder + "sound.qpk", folder, ArchiveKey);
 
   PrepareFramework();
@@ -250,6 +254,7 @@ void RunCurrentScreen() {
 
 void RunMainLoopPass() {
   ++PassNumber;
+  DrivePointer();
   PrepareFrame();
   AnimTick = static_cast<int32_t>(GetTickCount());
   FlashTick = static_cast<int32_t>(GetTickCount());
@@ -289,6 +294,11 @@ int RunProgram(int argc, char** argv) {
   int exitCode = 0;
   if (!SetUpLaunch(argc, argv, exitCode)) return exitCode;
   StartUp();
+  // The archive's message has said what is wrong: nothing more to report.
+  if (ArchiveFailed && !DisplayReady()) {
+    DeleteAllExtractedFiles();
+    return 1;
+  }
   RunMainLoop();
   if (!Options.DumpState.empty()) {
     std::ofstream dump(Options.DumpState, std::ios::binary | std::ios::trunc);
