@@ -180,8 +180,22 @@ void RestartPacing(Uint32 windowId) {
   if (window) StartPresentPacing(SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0);
 }
 
+// Without a window manager nothing holds a window to its least size: a
+// window made smaller than that is given it back.
+void KeepLeastSize(Uint32 windowId) {
+  SDL_Window* window = SDL_GetWindowFromID(windowId);
+  int w = 0, h = 0, leastW = 0, leastH = 0;
+  if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) return;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GetWindowMinimumSize(window, &leastW, &leastH);
+  if (w < leastW || h < leastH) SDL_SetWindowSize(window, std::max(w, leastW), std::max(h, leastH));
+}
+
 void HandleWindowEvent(const SDL_WindowEvent& window) {
   switch (window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      KeepLeastSize(window.windowID);
+      break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
