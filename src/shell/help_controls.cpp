@@ -11,9 +11,12 @@
 
 namespace {
 
-constexpr int16_t kColumns[5] = {44, 140, 256, 370, 490};
-constexpr int16_t kTop = 84;
-constexpr int16_t kLineStep = 13;
+// Terminal9 is 7 pixels a character: the widths fit the columns.
+constexpr int16_t kColumns[3] = {40, 146, 262};
+constexpr size_t kWidths[3] = {14, 15, 46};
+constexpr int16_t kTop = 80;
+constexpr int16_t kLineStep = 12;
+constexpr int16_t kOwnKeysY = 416;
 
 // A cell too long for its column goes on in the next line of the same column.
 int16_t DrawCell(const std::string& text, int16_t x, int16_t y, size_t width, PackedColor color) {
@@ -27,21 +30,36 @@ int16_t DrawCell(const std::string& text, int16_t x, int16_t y, size_t width, Pa
   return std::max<int16_t>(lines, 1);
 }
 
+// What a control does, screen by screen, in one cell.
+std::string WhatItDoes(const ControlRec& row) {
+  std::string text;
+  auto add = [&text](const std::string& where, const char* what) {
+    if (*what) text += (text.empty() ? "" : "; ") + where + what;
+  };
+  add("menus: ", row.Menus);
+  if (std::string(row.Modern) == row.Classic) {
+    add("games: ", row.Modern);
+  } else {
+    add("game: ", row.Modern);
+    add("classic: ", row.Classic);
+  }
+  return text;
+}
+
 }  // namespace
 
 void DrawControlsPage() {
-  static const char* const kHeads[5] = {"key", "controller", "in the menus", "modern game", "classic game"};
-  static const size_t kWidths[5] = {15, 18, 18, 19, 19};
-  for (int c = 0; c < 5; ++c) DrawCell(kHeads[c], kColumns[c], kTop, kWidths[c], ColorYellow);
+  static const char* const kHeads[3] = {"key", "controller", "what it does"};
+  for (int c = 0; c < 3; ++c) DrawCell(kHeads[c], kColumns[c], kTop, kWidths[c], ColorYellow);
   int16_t y = kTop + kLineStep + 4;
   for (const ControlRec& row : ControlRows()) {
-    const char* cells[5] = {row.Key, row.Pad, row.Menus, row.Modern, row.Classic};
+    const std::string cells[3] = {row.Key, row.Pad, WhatItDoes(row)};
     int16_t lines = 1;
-    for (int c = 0; c < 5; ++c) lines = std::max(lines, DrawCell(cells[c], kColumns[c], y, kWidths[c], ColorWhite));
-    y = static_cast<int16_t>(y + lines * kLineStep + 2);
+    for (int c = 0; c < 3; ++c) lines = std::max(lines, DrawCell(cells[c], kColumns[c], y, kWidths[c], ColorWhite));
+    y = static_cast<int16_t>(y + lines * kLineStep + 1);
   }
   std::string own = "Your own keys:";
   for (const KeyBindingRec& binding : Settings.Bindings) own += " " + BindingLine(binding).substr(5) + ";";
   if (Settings.Bindings.empty()) own += " none added (the Keys page adds them)";
-  DrawCell(own, kColumns[0], static_cast<int16_t>(y + 4), 90, ColorYellow);
+  DrawCell(own, kColumns[0], kOwnKeysY, 80, ColorYellow);
 }

@@ -18,7 +18,7 @@ constexpr const char* kPageNames[HelpPageCount] = {"Controls", "Display", "Sound
 constexpr int16_t kTabY = 52;
 constexpr int16_t kRowsTop = 88;
 constexpr int16_t kRowStep = 24;
-constexpr int16_t kControlsCloseY = 392;
+constexpr int16_t kControlsCloseY = 394;
 constexpr int16_t kRowLeft = 72;
 
 int16_t page = HelpControls;
@@ -78,7 +78,7 @@ void DrawTabs() {
 }
 
 void DrawNotes() {
-  int16_t y = 420;
+  int16_t y = 430;
   if (!saveFailure.empty()) {
     DrawText(FontTerminal9, saveFailure, 44, y, ColorRed);
     y = static_cast<int16_t>(y + 12);
