@@ -3,5 +3,5 @@
 # the tests or benchmarks) and start it; extra arguments go to the game.
 set -e
 cd "$(dirname "$0")/.."
-sh scripts/setup.sh skyrattler game_archives
+sh scripts/setup.sh --game skyrattler game_archives
 exec ./build/skyrattler "$@"

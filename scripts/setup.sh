@@ -1,14 +1,27 @@
 #!/bin/sh
 # Installs what the build needs from Debian's packages (as root), or prints
 # the one apt-get line to run, then configures and builds. With target names
-# as arguments only those are built (scripts/play.sh builds just the game).
+# as arguments only those are built; --game first leaves out what only the
+# tests and benchmarks need, packages and targets alike (scripts/play.sh and
+# scripts/web.sh build just the game's own parts).
 set -e
 cd "$(dirname "$0")/.."
 
-PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
-libsdl2-image-dev libfontconfig-dev fonts-dejavu-core libgtest-dev libbenchmark-dev \
-fonts-liberation2 flite lame pocketsphinx pocketsphinx-en-us python3 clang-14 libclang-rt-14-dev desktop-file-utils appstream xvfb \
-xauth xfonts-base"
+# The game and its archives: the compiler, SDL, the fonts, and the voice and
+# tune makers of the asset generator.
+GAME_PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
+libsdl2-image-dev libfontconfig-dev fonts-dejavu-core flite lame"
+PACKAGES="$GAME_PACKAGES libgtest-dev libbenchmark-dev \
+pocketsphinx pocketsphinx-en-us python3 clang-14 libclang-rt-14-dev desktop-file-utils appstream xvfb \
+xauth xdotool fonts-liberation2 xfonts-base"
+SUITE="-DSKYRATTLER_TESTS=ON -DSKYRATTLER_BENCH=ON"
+if [ "$1" = "--game" ]; then
+  shift
+  PACKAGES="$GAME_PACKAGES"
+  # A build folder already set up for the tests keeps them.
+  SUITE=""
+  [ -f build/CMakeCache.txt ] || SUITE="-DSKYRATTLER_TESTS=OFF -DSKYRATTLER_BENCH=OFF"
+fi
 
 missing=""
 for p in $PACKAGES; do
@@ -34,7 +47,7 @@ if [ -n "$missing" ]; then
   fi
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $SUITE >/dev/null
 if [ $# -gt 0 ]; then
   cmake --build build -j"$(nproc)" --target "$@"
 else

@@ -34,8 +34,9 @@ SOURCE_PACKAGES="libsdl2 libsdl2-mixer libsdl2-ttf libsdl2-image freetype"
 # dpkg-dev unpacks the source packages; python3 serves the page.
 WEB_PACKAGES="emscripten dpkg-dev python3 fonts-dejavu-core"
 
-# The native build comes first: it makes the two archives the page packs in.
-sh scripts/setup.sh
+# The native build comes first, but only its packer and asset generator: they
+# make the two archives and the icon the page packs in.
+sh scripts/setup.sh --game game_archives
 
 missing=""
 for p in $WEB_PACKAGES; do

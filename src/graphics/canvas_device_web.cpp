@@ -58,3 +58,9 @@ const RenderTarget canvasTarget = {OpenCanvas, CloseCanvas, RestoreCanvas, Prese
 }  // namespace
 
 const RenderTarget& ScreenTarget() { return canvasTarget; }
+
+// The page fits the canvas to the browser's window itself.
+void DeviceSetFullscreen(bool) {}
+void DeviceSetWindowSize(int32_t, int32_t) {}
+void DeviceSetIntegerScale(bool) {}
+int32_t DeviceLargestWindowScale() { return 1; }

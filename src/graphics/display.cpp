@@ -47,6 +47,11 @@ bool GameWindowPlacement(bool& fullscreen, int32_t& width, int32_t& height) {
   return DeviceWindowPlacement(fullscreen, width, height);
 }
 
+void SetGameFullscreen(bool fullscreen) { DeviceSetFullscreen(fullscreen); }
+void SetGameWindowSize(int32_t width, int32_t height) { DeviceSetWindowSize(width, height); }
+void SetGameIntegerScale(bool on) { DeviceSetIntegerScale(on); }
+int32_t LargestWindowScale() { return DeviceLargestWindowScale(); }
+
 void Initalize_D3D(int32_t displayMode, int16_t width, int16_t height, int32_t backBufferCount) {
   try {
     if (DisplayReady()) ReleaseD3D();  // a second start begins from a clean device

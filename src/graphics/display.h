@@ -15,6 +15,14 @@ void SetDisplayOptions(const DisplayOptions& options);
 // a window. False without a window (headless).
 bool GameWindowPlacement(bool& fullscreen, int32_t& width, int32_t& height);
 
+// The help screen's display choices, applied at once; nothing changes
+// without a window. The largest scale is the largest whole multiple of the
+// picture that fits the desktop's work area.
+void SetGameFullscreen(bool fullscreen);
+void SetGameWindowSize(int32_t width, int32_t height);
+void SetGameIntegerScale(bool on);
+int32_t LargestWindowScale();
+
 // The game always asks for the full screen (1) with one back buffer; the
 // renderer keeps its own, so only the size is the caller's to choose.
 void Initalize_D3D(int32_t displayMode, int16_t width, int16_t height, int32_t backBufferCount);

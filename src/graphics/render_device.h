@@ -33,6 +33,15 @@ bool RenderDeviceOpen();
 void HideGameWindow();
 // Full screen or not, and the size while a window; false without a window.
 bool DeviceWindowPlacement(bool& fullscreen, int32_t& width, int32_t& height);
+// The help screen's display choices, applied to the window at once. Without
+// a window (the harness) or in a page, whose canvas the page fits, they
+// change nothing.
+void DeviceSetFullscreen(bool fullscreen);
+void DeviceSetWindowSize(int32_t width, int32_t height);
+void DeviceSetIntegerScale(bool on);
+// The largest whole multiple of the picture that fits the desktop's work
+// area (1 without a window).
+int32_t DeviceLargestWindowScale();
 // The picture the desktop shows for the window (task bar, switcher).
 void SetDeviceWindowIcon(const ImagePixels& icon);
 

@@ -52,11 +52,16 @@ void DropBackBuffer() {
   backBuffer = darkened = nullptr;
 }
 
+// Larger than any desktop: asking for it gives the largest multiple that fits.
+constexpr int kLargestScale = 64;
+
+bool IsFullscreen() { return (SDL_GetWindowFlags(device.Window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
 // Alt+Enter: full screen on the desktop's own mode, or back to a window of
 // the chosen size; the picture is fitted anew at every present.
 void ToggleFullscreen() {
   if (!device.Window) return;
-  if (SDL_GetWindowFlags(device.Window) & SDL_WINDOW_FULLSCREEN) {
+  if (IsFullscreen()) {
     SDL_SetWindowFullscreen(device.Window, 0);
     SDL_SetWindowResizable(device.Window, SDL_TRUE);
     SDL_SetWindowSize(device.Window, windowedWidth, windowedHeight);
@@ -78,12 +83,16 @@ void ToggleFullscreen() {
 SDL_Rect WindowArea(const DisplayOptions& options) {
   SDL_Rect usable = {0, 0, 0, 0};
   SDL_GetDisplayUsableBounds(0, &usable);
-  int scale = FitWindowScale(options.Scale, usable.w, usable.h, device.Width, device.Height);
+  int requested = options.Scale > 0 ? options.Scale : kLargestScale;
+  int scale = FitWindowScale(requested, usable.w, usable.h, device.Width, device.Height);
   SDL_Rect area = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, device.Width * scale, device.Height * scale};
   if (options.WindowWidth > 0 && options.WindowHeight > 0 && options.Scale <= 0) {
     area.w = usable.w > 0 ? std::min(options.WindowWidth, usable.w) : options.WindowWidth;
     area.h = usable.h > 0 ? std::min(options.WindowHeight, usable.h) : options.WindowHeight;
   }
+  // Below the picture's own size the menu texts would be a few pixels tall.
+  area.w = std::max(area.w, device.Width);
+  area.h = std::max(area.h, device.Height);
   windowedWidth = area.w;
   windowedHeight = area.h;
   // Made over the whole desktop, so that it fills the screen even where no
@@ -101,6 +110,7 @@ void OpenWindow(const DisplayOptions& options) {
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.Windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP);
   device.Window = SDL_CreateWindow("Skyrattler DX", area.x, area.y, area.w, area.h, flags);
   if (!device.Window) FailDevice(kErrNotAvailable, "Window not created");
+  SDL_SetWindowMinimumSize(device.Window, device.Width, device.Height);
   if (!softwareWindow)
     device.Renderer = SDL_CreateRenderer(
         device.Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -128,6 +138,16 @@ void RestoreWindow() {
   CreateBackBuffer();
 }
 
+// The pointer comes in window coordinates, which differ from the
+// renderer's pixels on a high-density display.
+void TellPointerWherePictureIs(const SDL_Rect& dest, int outW, int outH) {
+  int windowW = 0, windowH = 0;
+  SDL_GetWindowSize(device.Window, &windowW, &windowH);
+  if (outW <= 0 || outH <= 0) return;
+  SetPointerPictureArea(dest.x * windowW / outW, dest.y * windowH / outH, dest.w * windowW / outW,
+                        dest.h * windowH / outH, device.Width, device.Height);
+}
+
 // The picture goes to the window darkened by the ramp's top level. Scaled
 // up, the darkening is done first at the picture's own size (a per-pixel
 // multiplication of 640 x 480 instead of the whole screen), and only the
@@ -138,6 +158,7 @@ void ShowInWindow(uint8_t red, uint8_t green, uint8_t blue) {
   SDL_GetRendererOutputSize(device.Renderer, &outW, &outH);
   Rect fit = FitPicture(outW, outH, device.Width, device.Height, integerScale);
   SDL_Rect dest = {fit.Left, fit.Top, fit.Right - fit.Left, fit.Bottom - fit.Top};
+  TellPointerWherePictureIs(dest, outW, outH);
   SDL_Texture* shown = backBuffer;
   bool scaled = dest.w != device.Width || dest.h != device.Height;
   if ((red & green & blue) != 255 && scaled) {
@@ -187,6 +208,27 @@ const RenderTarget windowTarget = {OpenWindow, CloseWindow, RestoreWindow, Prese
 }  // namespace
 
 const RenderTarget& ScreenTarget() { return windowTarget; }
+
+void DeviceSetFullscreen(bool fullscreen) {
+  if (device.Window && fullscreen != IsFullscreen()) ToggleFullscreen();
+}
+
+void DeviceSetWindowSize(int32_t width, int32_t height) {
+  windowedWidth = std::max(width, device.Width);
+  windowedHeight = std::max(height, device.Height);
+  if (!device.Window || IsFullscreen()) return;
+  SDL_SetWindowSize(device.Window, windowedWidth, windowedHeight);
+  SDL_SetWindowPosition(device.Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void DeviceSetIntegerScale(bool on) { integerScale = on; }
+
+int32_t DeviceLargestWindowScale() {
+  if (!device.Window) return 1;
+  SDL_Rect usable = {0, 0, 0, 0};
+  SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(device.Window)), &usable);
+  return FitWindowScale(kLargestScale, usable.w, usable.h, device.Width, device.Height);
+}
 
 // OpenGL drawn by the processor costs a whole core to show a 640 x 480
 // picture and 60 MB to load; SDL's own software renderer shows the same

@@ -12,13 +12,18 @@
 
 #include "core/loop.h"
 #include "input/keyboard.h"
+#include "input/padbuttons.h"
 #include "platform/events.h"
+#include "platform/system.h"
 
 namespace {
 
+// Physical is the keyboard's scan code, or the pad button's number when
+// Pad is set.
 struct Binding {
   uint8_t Physical;
   uint8_t Code;
+  bool Pad;
 };
 Binding bindings[kMostKeyBindings] = {};
 int bindingCount = 0;
@@ -31,6 +36,9 @@ size_t nextScriptEvent = 0;
 bool passBuilt = false;
 
 void (*keyTableTap)(uint8_t keys[256]) = nullptr;
+bool backHeld = false;
+bool backLongPressSent = false;
+uint32_t backHeldSince = 0;
 
 std::ofstream recording;
 uint8_t recordedKeys[256] = {};
@@ -45,8 +53,26 @@ void CombineKeys(const DeviceKeyTables& devices, uint8_t keys[256]) {
     keys[code] = down ? 128 : 0;
   }
   for (int i = 0; i < bindingCount; ++i) {
-    if (Types(bindings[i].Physical) || Types(bindings[i].Code)) continue;
-    if (devices.Keyboard[bindings[i].Physical] == 128) keys[bindings[i].Code] = 128;
+    const Binding& b = bindings[i];
+    if (Types(b.Code) || (!b.Pad && Types(b.Physical))) continue;
+    bool held = b.Pad ? b.Physical < kPadButtonCount && devices.PadButtons[b.Physical] == 128
+                      : devices.Keyboard[b.Physical] == 128;
+    if (held) keys[b.Code] = 128;
+  }
+}
+
+void PressF1OnLongBack(const DeviceKeyTables& devices, uint8_t keys[256]) {
+  if (devices.PadButtons[PadBack] != 128) {
+    backHeld = backLongPressSent = false;
+    return;
+  }
+  uint32_t now = GetTickCount();
+  if (!backHeld) {
+    backHeld = true;
+    backHeldSince = now;
+  } else if (!backLongPressSent && now - backHeldSince >= kLongPressMs) {
+    backLongPressSent = true;
+    keys[DIK_F1] = 128;
   }
 }
 
@@ -79,6 +105,7 @@ void BuildKeyTable() {
   DeviceKeyTables devices;
   ReadDeviceKeys(devices);
   CombineKeys(devices, KeyState);
+  PressF1OnLongBack(devices, KeyState);
   std::fill(std::begin(tappedKeys), std::end(tappedKeys), false);
   if (mainLoop && keyTableTap) keyTableTap(KeyState);
   if (mainLoop) RecordKeyTable();
@@ -112,7 +139,13 @@ void TapKey(uint8_t code) { tappedKeys[code] = true; }
 
 bool BindKey(uint8_t physical, uint8_t code) {
   if (physical == 0 || code == 0 || bindingCount == kMostKeyBindings) return false;
-  bindings[bindingCount++] = {physical, code};
+  bindings[bindingCount++] = {physical, code, false};
+  return true;
+}
+
+bool BindPadButton(int button, uint8_t code) {
+  if (button < 0 || button >= kPadButtonCount || code == 0 || bindingCount == kMostKeyBindings) return false;
+  bindings[bindingCount++] = {static_cast<uint8_t>(button), code, true};
   return true;
 }
 
@@ -150,6 +183,7 @@ void ResetInput() {
   std::fill(std::begin(tappedKeys), std::end(tappedKeys), false);
   ClearKeyBindings();
   typingText = false;
+  backHeld = backLongPressSent = false;
   SetKeyScript({});
   passBuilt = false;
 }

@@ -39,6 +39,9 @@ void TapKey(uint8_t code);
 // kMostKeyBindings bindings.
 constexpr int kMostKeyBindings = 64;
 bool BindKey(uint8_t physical, uint8_t code);
+// The same for a button of the pad, by its SDL game-controller number
+// (input/padbuttons.h); the bindings of keys and buttons share the 64.
+bool BindPadButton(int button, uint8_t code);
 void ClearKeyBindings();
 
 // While text is typed (the console, a high-score name) only the keyboard's
@@ -46,6 +49,9 @@ void ClearKeyBindings();
 // a binding of a key that types rests, so that the key only types. Keys
 // that type nothing (the arrows, Enter) act from every source as always.
 void SetTextEntry(bool typing);
+// Holding the pad's Back button for a second presses F1 (the help screen)
+// for one pass; Back's own press has acted already.
+constexpr uint32_t kLongPressMs = 1000;
 
 // The harness's hand on the keys: a key it holds is down in every table
 // until it lets go, whatever the devices say.

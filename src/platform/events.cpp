@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/presenting.h"
@@ -31,6 +32,13 @@ KeySource keyboard = {};
 KeySource pad = {};
 
 bool swallowedEnter = false;
+
+uint8_t padButtons[kPadButtonCount] = {};
+
+PointerReport pointer;
+struct PictureArea {
+  int32_t Left = 0, Top = 0, Width = 640, Height = 480, PictureWidth = 640, PictureHeight = 480;
+} pictureArea;
 
 // A tap is kept for the next frame's read only. While the game reads no
 // keys (the logo, its fade) it is forgotten, so that a key tapped to hurry
@@ -137,6 +145,7 @@ void HandlePadDevice(const SDL_ControllerDeviceEvent& device, bool added) {
     SDL_GameControllerClose(controller);
   for (int code = 0; code < 256; ++code)
     if (pad.Held[code]) SetKey(pad, static_cast<uint8_t>(code), false);
+  std::fill(std::begin(padButtons), std::end(padButtons), 0);
 }
 
 void ForgetOldTaps(KeySource& source, uint32_t now) {
@@ -171,8 +180,22 @@ void RestartPacing(Uint32 windowId) {
   if (window) StartPresentPacing(SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0);
 }
 
+// Without a window manager nothing holds a window to its least size: a
+// window made smaller than that is given it back.
+void KeepLeastSize(Uint32 windowId) {
+  SDL_Window* window = SDL_GetWindowFromID(windowId);
+  int w = 0, h = 0, leastW = 0, leastH = 0;
+  if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) return;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GetWindowMinimumSize(window, &leastW, &leastH);
+  if (w < leastW || h < leastH) SDL_SetWindowSize(window, std::max(w, leastW), std::max(h, leastH));
+}
+
 void HandleWindowEvent(const SDL_WindowEvent& window) {
   switch (window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      KeepLeastSize(window.windowID);
+      break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
@@ -186,6 +209,24 @@ void HandleWindowEvent(const SDL_WindowEvent& window) {
     default:
       break;
   }
+}
+
+void HandlePadButton(const SDL_ControllerButtonEvent& button, bool down) {
+  if (down) {
+    PadButtonPressed = true;
+    LastPadButton = button.button;
+  }
+  if (button.button < kPadButtonCount) padButtons[button.button] = down ? 128 : 0;
+  SetKey(pad, ScanCodeForPadButton(button.button), down);
+}
+
+// Window coordinates to the picture's pixels; a point on the bars lands on
+// the picture's nearest edge.
+void PointerAt(int32_t x, int32_t y, int32_t& gameX, int32_t& gameY) {
+  const PictureArea& a = pictureArea;
+  if (a.Width <= 0 || a.Height <= 0) return;
+  gameX = std::clamp(static_cast<int32_t>(int64_t(x - a.Left) * a.PictureWidth / a.Width), 0, a.PictureWidth - 1);
+  gameY = std::clamp(static_cast<int32_t>(int64_t(y - a.Top) * a.PictureHeight / a.Height), 0, a.PictureHeight - 1);
 }
 
 void OpenPadSupport() {
@@ -210,6 +251,18 @@ void ReadDeviceKeys(DeviceKeyTables& keys) {
 void PeekDeviceKeys(DeviceKeyTables& keys) {
   std::memcpy(keys.Keyboard, keyboard.Shown, sizeof keys.Keyboard);
   std::memcpy(keys.Pad, pad.Shown, sizeof keys.Pad);
+  std::memcpy(keys.PadButtons, padButtons, sizeof keys.PadButtons);
+}
+
+PointerReport ReadPointer() {
+  PointerReport report = pointer;
+  pointer.Moved = pointer.Clicked = false;
+  return report;
+}
+
+void SetPointerPictureArea(int32_t left, int32_t top, int32_t width, int32_t height, int32_t pictureWidth,
+                           int32_t pictureHeight) {
+  pictureArea = {left, top, width, height, pictureWidth, pictureHeight};
 }
 
 void SetFullscreenToggleHandler(void (*handler)()) { fullscreenHandler = handler; }
@@ -224,6 +277,7 @@ uint8_t ScanCodeForPadButton(int sdlButton) {
     case SDL_CONTROLLER_BUTTON_B: return 0x01;
     case SDL_CONTROLLER_BUTTON_START: return 0x1C;
     case SDL_CONTROLLER_BUTTON_BACK: return 0x19;
+    case SDL_CONTROLLER_BUTTON_GUIDE: return 0x3B;
     default: return 0;
   }
 }
@@ -254,8 +308,18 @@ void ProcessWindowEvents() {
         break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
-        if (event.type == SDL_CONTROLLERBUTTONDOWN) PadButtonPressed = true;
-        SetKey(pad, ScanCodeForPadButton(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN);
+        HandlePadButton(event.cbutton, event.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      case SDL_MOUSEMOTION:
+        PointerAt(event.motion.x, event.motion.y, pointer.X, pointer.Y);
+        pointer.Moved = true;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        PointerAt(event.button.x, event.button.y, pointer.ClickX, pointer.ClickY);
+        pointer.X = pointer.ClickX;
+        pointer.Y = pointer.ClickY;
+        pointer.Clicked = true;
         break;
       case SDL_CONTROLLERAXISMOTION:
         HandlePadAxis(event.caxis);

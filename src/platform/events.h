@@ -3,11 +3,16 @@
 
 #include <cstdint>
 
+constexpr int kPadButtonCount = 15;
+
 // The keys as the keyboard and the pad have left them, one byte per game
 // scan code, 128 down and 0 up, each device on its own.
 struct DeviceKeyTables {
   uint8_t Keyboard[256];
   uint8_t Pad[256];
+  // The pad's own buttons, by SDL game-controller button (0 A ... 14 D-pad
+  // right), 128 down and 0 up, for the player's bindings of them.
+  uint8_t PadButtons[kPadButtonCount];
 };
 
 // A key tapped so briefly that it went down and up between two reads of the
@@ -38,9 +43,28 @@ void ProcessWindowEvents();
 // Set when any button of a game controller goes down; whoever waits for a
 // button clears it first.
 inline bool PadButtonPressed = false;
+// The SDL game-controller button that went down last, -1 when none has.
+inline int LastPadButton = -1;
+
+// The pointer over the window, in the picture's own 640 x 480 pixels (the
+// bars beside it and the scaling taken out): where it is, whether it moved
+// and where the left button (or a tap on a touch screen) went down since
+// the last read.
+struct PointerReport {
+  bool Moved = false;
+  bool Clicked = false;
+  int32_t X = 0, Y = 0;            // the pointer now
+  int32_t ClickX = 0, ClickY = 0;  // the last click
+};
+PointerReport ReadPointer();
+// Where the picture lies in the window, in the window's own coordinates;
+// the display tells it whenever it shows a picture. Until then a window is
+// taken to be the picture itself.
+void SetPointerPictureArea(int32_t left, int32_t top, int32_t width, int32_t height, int32_t pictureWidth,
+                           int32_t pictureHeight);
 
 // A gamepad drives the game's keys: D-pad and left stick as the arrows,
-// A as Space, B as Escape, Start as Enter, Back as P. Button values are
+// A as Space, B as Escape, Start as Enter, Back as P, Guide as F1. Button values are
 // SDL game-controller buttons; axis values are SDL game-controller axes.
 uint8_t ScanCodeForPadButton(int sdlButton);
 

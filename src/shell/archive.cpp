@@ -18,10 +18,17 @@
 
 namespace {
 
-constexpr const char* kDecodeText = "Unable to decode binary file.";
+const std::string kDecodeText = "Unable to decode binary file.";
 
 // Any reason to stop with the decode message; thrown inside ExtractBRF only.
 struct DecodeFailure {};
+
+// After the message's own text: which file, and what the player can do.
+std::string WhatToDo(const std::string& archivePath) {
+  return "\r\n" + archivePath +
+         " is missing or damaged. Copy graphics.qpk and sound.qpk of the game into that folder again, or "
+         "reinstall the game.";
+}
 
 // The game runs on systems whose separator is '/', but callers may still
 // build paths the old way with '\'.
@@ -125,14 +132,17 @@ void ExtractChecked(const std::string& archivePath, const std::string& folder, i
   if (!ReadFileStart(archivePath, start, sizeof(ArchiveHeader)) || !RegularFileSize(archivePath, size))
     throw DecodeFailure{};
   if (start.size() < sizeof(ArchiveHeader) || size != ParseHeader(Bytes(start, 0)).TotalLength) {
-    ShowMessage(std::string("This is not a valid file format.") + char(13) + "The file will not be extracted.",
+    ShowMessage(std::string("This is not a valid file format.") + char(13) + "The file will not be extracted." +
+                    WhatToDo(archivePath),
                 "Invalid File Format", MessageIcon::Critical);
+    ArchiveFailed = true;
     return;
   }
   ArchiveHeader header = ParseHeader(Bytes(start, 0));
   if (key != header.Key) {
-    ShowMessage("The file's key does not match the key provided by the program.", "Invalid Key...",
-                MessageIcon::Critical);
+    ShowMessage("The file's key does not match the key provided by the program." + WhatToDo(archivePath),
+                "Invalid Key...", MessageIcon::Critical);
+    ArchiveFailed = true;
     return;
   }
   std::string archive, why;
@@ -152,10 +162,12 @@ void ExtractChecked(const std::string& archivePath, const std::string& folder, i
 void ExtractBRF(std::string archivePath, std::string targetFolder, int32_t key) {
   targetFolder = WithForwardSlashes(targetFolder);
   if (targetFolder.empty() || targetFolder.back() != '/') targetFolder += '/';
+  archivePath = WithForwardSlashes(archivePath);
   try {
-    ExtractChecked(WithForwardSlashes(archivePath), targetFolder, key);
+    ExtractChecked(archivePath, targetFolder, key);
   } catch (...) {
-    ShowMessage(kDecodeText, "Error", MessageIcon::Critical);
+    ShowMessage(kDecodeText + WhatToDo(archivePath), "Error", MessageIcon::Critical);
+    ArchiveFailed = true;
   }
 }
 

@@ -56,6 +56,10 @@ void ExtractBRF(std::string archivePath, std::string targetFolder, int32_t key);
 // Start-up, before unpacking: the temporaries of members that a run cut off
 // while unpacking left in folder.
 void RemoveLeftoverUnpacking(const std::string& folder);
+// Set by ExtractBRF when an archive could not be unpacked (its message
+// named it). Without the pictures the game cannot show anything, so
+// start-up ends there instead of failing again over a missing picture.
+inline bool ArchiveFailed = false;
 void DeleteExtractedFiles(int16_t mode);
 
 // The files this run has extracted (full paths); DeleteExtractedFiles only

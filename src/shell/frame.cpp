@@ -7,6 +7,7 @@
 #include "input/keyboard.h"
 #include "log/log.h"
 #include "shell/console.h"
+#include "shell/helpscreen.h"
 #include "shell/keys.h"
 #include "sound/sound.h"
 
@@ -20,6 +21,7 @@ void RenderFrame() {
   try {
     CheckDevice();
     HandleKeys();
+    if (HelpOpen) DrawHelpScreen();
     if (ConsoleOpen) {
       DrawConsoleBack();
       DrawConsoleText();

@@ -309,3 +309,14 @@ void AboutEnter() {
   MenuCursor = 0;
   Screen = ScreenFrontEnd;
 }
+
+bool MenuRowShown(int16_t row) {
+  switch (CurrentPage()) {
+    case Page::Main: return row >= 0 && row <= 4;
+    case Page::Options: return row == 0 || row == 1 || row == 2 || row == 4;
+    case Page::Style: return row == 0 || row == 1 || row == 3;
+    case Page::Packs:
+      return row == 3 || row == 7 || (row == 4 && PackIndex > 0) || (row == 5 && NextPackExists());
+  }
+  return false;
+}

@@ -20,3 +20,5 @@ void FrontEndUp();
 void FrontEndDown();
 void FrontEndEnter();
 void AboutEnter();
+// Whether the current page draws a row there, so that the keys can reach it.
+bool MenuRowShown(int16_t row);

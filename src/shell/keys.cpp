@@ -11,6 +11,7 @@
 #include "shell/classicflow.h"
 #include "shell/console.h"
 #include "shell/frontend.h"
+#include "shell/helpscreen.h"
 #include "shell/modern.h"
 #include "shell/newgame.h"
 #include "world/chopper.h"
@@ -79,10 +80,22 @@ void SpaceKey() {
   else if (Screen == ScreenModern) ModernSpaceKey();
 }
 
+// F1 is no key of the game's own: the help screen takes it, and while the
+// screen is open it takes every key, so nothing underneath moves.
+bool HelpScreenKeys() {
+  if (KeyPressed(DIK_F1)) HelpKey();
+  else if (HelpOpen) HelpKeys();
+  return HelpOpen || KeyPressed(DIK_F1);
+}
+
 }  // namespace
 
 void HandleKeys() {
   ReadKeyboard();
+  if (HelpScreenKeys()) {
+    EndKeyPass();
+    return;
+  }
   ClassicColourKeys();
   EscapeAndEnter();
   ArrowKeys();

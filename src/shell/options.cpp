@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 
 #include "input/keyboard.h"
@@ -74,6 +75,14 @@ bool ParseNumber(const std::string& text, T& value) {
 
 
 }  // namespace
+
+std::string KeyCodeName(uint8_t code) {
+  for (const KeyName& key : kKeyNames)
+    if (key.Code == code) return key.Name;
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02X", code);
+  return hex;
+}
 
 bool ParseKeyCode(const std::string& text, uint8_t& code) {
   std::string upper = text;

@@ -43,5 +43,7 @@ bool ParseOptions(int argc, char** argv, LaunchOptions& options, std::string& er
 // A key by name (ESCAPE, RETURN, SPACE, UP, A, 0, NUMPAD8, ...) or as a hex
 // scan code (0x39); the names are those of the key scripts and bindings.
 bool ParseKeyCode(const std::string& text, uint8_t& code);
+// The name ParseKeyCode reads back as the code: the key's name, else 0xNN.
+std::string KeyCodeName(uint8_t code);
 // Reads a key script; false with the offending line in error.
 bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>& keys, std::string& error);

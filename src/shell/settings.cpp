@@ -11,11 +11,13 @@
 #include "core/state.h"
 #include "graphics/display.h"
 #include "input/keytable.h"
+#include "input/padbuttons.h"
 #include "log/log.h"
 #include "platform/file_limits.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
 #include "shell/options.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -96,9 +98,16 @@ bool ParseColour(const std::string& text, float& red, float& green, float& blue)
   return true;
 }
 
-// "bind KEY = KEY": the key pressed, then the game's key it sets.
+// "bind KEY = KEY": the key (or controller button) pressed, then the game's
+// key it sets.
 bool ParseBinding(const std::string& key, const std::string& value, KeyBindingRec& binding) {
   std::string name = Trim(key.substr(4));
+  int button = PadButtonByName(name);
+  if (button >= 0) {
+    binding.Physical = static_cast<uint8_t>(button);
+    binding.Pad = true;
+    return ParseKeyCode(value, binding.Code);
+  }
   return !name.empty() && ParseKeyCode(name, binding.Physical) && ParseKeyCode(value, binding.Code) && binding.Physical != binding.Code;
 }
 
@@ -135,7 +144,36 @@ std::vector<std::pair<std::string, std::string>> KnownValues(const SettingsRec& 
           {"pause_on_focus_loss", Flag(s.PauseOnFocusLoss)},
           {"classic_background", Number(s.ClassicRed) + " " + Number(s.ClassicGreen) + " " + Number(s.ClassicBlue)},
           {"steady_messages", Flag(s.SteadyMessages)},
-          {"replays_kept", std::to_string(s.ReplaysKept)}};
+          {"replays_kept", std::to_string(s.ReplaysKept)},
+          {"effects_volume", std::to_string(s.EffectsVolume)},
+          {"voice_volume", std::to_string(s.VoiceVolume)}};
+}
+
+bool SameBinding(const KeyBindingRec& a, const KeyBindingRec& b) {
+  return a.Physical == b.Physical && a.Code == b.Code && a.Pad == b.Pad;
+}
+
+// A binding line of the old text stays where it was while the binding does;
+// one the player removed goes. Lines that are no binding the game can read
+// are kept as they were.
+bool KeepBindingLine(const std::string& key, const std::string& value, const std::vector<KeyBindingRec>& bindings,
+                     std::vector<bool>& written) {
+  KeyBindingRec binding{};
+  if (!ParseBinding(key, value, binding)) return true;
+  for (size_t i = 0; i < bindings.size(); ++i)
+    if (!written[i] && SameBinding(bindings[i], binding)) return written[i] = true;
+  return false;
+}
+
+bool IsBindingKey(const std::string& key) {
+  return key.size() > 4 && key.rfind("bind", 0) == 0 && std::isspace(static_cast<unsigned char>(key[4]));
+}
+
+bool ParseVolume(const std::string& text, int32_t& volume) {
+  int32_t whole = 0;
+  if (!ParseWhole(text, whole) || whole < 0 || whole > 100) return false;
+  volume = whole;
+  return true;
 }
 
 // A line's key, lower-cased, or "" for a blank line, a comment or garbage.
@@ -200,7 +238,11 @@ SettingsRec ParseSettings(const std::string& text, std::vector<std::string>& not
     } else if (key == "replays_kept") {
       ok = ParseWhole(value, whole) && whole >= 0 && whole <= 10000;
       if (ok) s.ReplaysKept = whole;
-    } else if (key.size() > 4 && key.rfind("bind", 0) == 0 && std::isspace(static_cast<unsigned char>(key[4]))) {
+    } else if (key == "effects_volume") {
+      ok = ParseVolume(value, s.EffectsVolume);
+    } else if (key == "voice_volume") {
+      ok = ParseVolume(value, s.VoiceVolume);
+    } else if (IsBindingKey(key)) {
       ok = ParseBinding(key, value, binding);
       if (ok && s.Bindings.size() == size_t(kMostKeyBindings)) {
         notes.push_back("Settings line " + std::to_string(number) + " ignored: no more than " +
@@ -219,13 +261,14 @@ SettingsRec ParseSettings(const std::string& text, std::vector<std::string>& not
 
 std::string FormatSettings(const SettingsRec& settings, const std::string& oldText) {
   auto known = KnownValues(settings);
-  std::vector<bool> written(known.size(), false);
+  std::vector<bool> written(known.size(), false), bindingWritten(settings.Bindings.size(), false);
   std::string out = oldText.empty() ? kHeader : "";
   std::istringstream lines(oldText);
   std::string line;
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string key = LineKey(line, nullptr);
+    std::string value, key = LineKey(line, &value);
+    if (IsBindingKey(key) && !KeepBindingLine(key, value, settings.Bindings, bindingWritten)) continue;
     for (size_t i = 0; i < known.size(); ++i)
       if (key == known[i].first) {
         size_t hash = line.find('#');
@@ -237,7 +280,14 @@ std::string FormatSettings(const SettingsRec& settings, const std::string& oldTe
   }
   for (size_t i = 0; i < known.size(); ++i)
     if (!written[i]) out += known[i].first + " = " + known[i].second + "\n";
+  for (size_t i = 0; i < settings.Bindings.size(); ++i)
+    if (!bindingWritten[i]) out += BindingLine(settings.Bindings[i]) + "\n";
   return out;
+}
+
+std::string BindingLine(const KeyBindingRec& binding) {
+  std::string pressed = binding.Pad ? PadButtonName(binding.Physical) : KeyCodeName(binding.Physical);
+  return "bind " + pressed + " = " + KeyCodeName(binding.Code);
 }
 
 // The command line wins over the settings for this run.
@@ -283,6 +333,8 @@ void ReportSettingsNotes() {
   for (const std::string& note : settingsNotes) WriteConsole(note, 1);
 }
 
+const std::vector<std::string>& SettingsNotes() { return settingsNotes; }
+
 void ApplySettings() {
   SoundEnabled = Settings.SoundEnabled;
   VoiceEnabled = Settings.VoiceEnabled;
@@ -291,8 +343,16 @@ void ApplySettings() {
   ClassicBackGreen = Settings.ClassicGreen;
   ClassicBackBlue = Settings.ClassicBlue;
   SteadyMessages = Settings.SteadyMessages;
+  SetSoundVolumes(Settings.EffectsVolume, Settings.VoiceVolume);
+  ApplyKeyBindings();
+}
+
+void ApplyKeyBindings() {
   ClearKeyBindings();
-  for (const KeyBindingRec& binding : Settings.Bindings) BindKey(binding.Physical, binding.Code);
+  for (const KeyBindingRec& binding : Settings.Bindings) {
+    if (binding.Pad) BindPadButton(binding.Physical, binding.Code);
+    else BindKey(binding.Physical, binding.Code);
+  }
 }
 
 void NoteStartingWindow() {

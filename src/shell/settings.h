@@ -14,6 +14,7 @@
 struct KeyBindingRec {
   uint8_t Physical;  // the key the player presses, by the game's scan code
   uint8_t Code;      // the game's key code it sets too
+  bool Pad = false;  // Physical is a controller button (input/padbuttons.h)
 };
 
 struct SettingsRec {
@@ -30,6 +31,8 @@ struct SettingsRec {
   // Replays of games outside the high-score tables: the newest this many stay.
   int32_t ReplaysKept = 20;
   std::vector<KeyBindingRec> Bindings;
+  int32_t EffectsVolume = 100;  // percent
+  int32_t VoiceVolume = 100;
 };
 
 // What this run read: the defaults when there was no file.
@@ -55,6 +58,12 @@ DisplayOptions DisplayOptionsFor(const LaunchOptions& options, const SettingsRec
 void LoadSettings(const std::string& path);
 // Writes the messages about the file into the log (after the log is ready).
 void ReportSettingsNotes();
+// The lines of this run's file that could not be used, as the notes say them.
+const std::vector<std::string>& SettingsNotes();
+// The text of a binding's line: "bind W = UP", "bind PAD_X = SPACE".
+std::string BindingLine(const KeyBindingRec& binding);
+// The settings' bindings into the key table (after a change to them).
+void ApplyKeyBindings();
 // Puts the read options, classic colour and bindings into the game.
 void ApplySettings();
 // Once the display is up: the window as the run begins, so that at the end

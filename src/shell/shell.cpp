@@ -11,6 +11,7 @@
 #include "graphics/display.h"
 #include "graphics/fonts.h"
 #include "graphics/fades.h"
+#include "graphics/screen.h"
 #include "graphics/textures.h"
 #include "input/keyboard.h"
 #include "input/keytable.h"
@@ -26,6 +27,7 @@
 #include "shell/frame.h"
 #include "shell/frontend.h"
 #include "shell/highscore.h"
+#include "shell/menupointer.h"
 #include "shell/modern.h"
 #include "shell/options.h"
 #include "shell/replay.h"
@@ -172,7 +174,9 @@ void StartUp() {
 
   std::string folder = ProgramFolder();
   RemoveLeftoverUnpacking(folder);
+  ArchiveFailed = false;
   ExtractBRF(folder + "graphics.qpk", folder, ArchiveKey);
+  if (ArchiveFailed) return;
   ExtractBRF(folder + "sound.qpk", folder, ArchiveKey);
 
   PrepareFramework();
@@ -270,6 +274,7 @@ void RunCurrentScreen() {
 void RunMainLoopPass() {
   ++PassNumber;
   SetTextEntry(ConsoleOpen || (Screen == ScreenModern && EnteringName));
+  DrivePointer();
   PrepareFrame();
   AnimTick = static_cast<int32_t>(GetTickCount());
   FlashTick = static_cast<int32_t>(GetTickCount());
@@ -316,6 +321,11 @@ int RunProgram(int argc, char** argv) {
   if (!SetUpLaunch(argc, argv, exitCode)) return exitCode;
   if (!Options.ReplayFile.empty()) return WatchReplay();
   StartUp();
+  // The archive's message has said what is wrong: nothing more to report.
+  if (ArchiveFailed && !DisplayReady()) {
+    DeleteAllExtractedFiles();
+    return 1;
+  }
   RunMainLoop();
   FinishReplayRecording();
   WriteStateDump();

@@ -25,7 +25,9 @@ int deviceRate = 0;
 int deviceChannels = 0;
 bool deviceSamplesAre16Bit = false;
 Mix_Chunk* waves[kSlots] = {};
-int playingSide[kSlots] = {};  // which of the slot's two channels is its own now
+int playingSide[kSlots] = {};
+// How far below full volume each slot plays, in percent (so 0 is full).
+int slotQuieter[kSlots] = {};  // which of the slot's two channels is its own now
 Mix_Music* tune = nullptr;
 // The mixer reads the tune as it plays, so its bytes live as long as it does.
 std::string tuneBytes;
@@ -39,8 +41,15 @@ struct FadeRec {
 FadeRec fades[2 * kSlots];
 
 bool ValidSlot(int16_t slot) { return slot >= 0 && slot < kSlots; }
+
 int ChannelOf(int16_t slot, int side) { return slot + side * kSlots; }
 int CurrentChannel(int16_t slot) { return ChannelOf(slot, playingSide[slot]); }
+
+void ApplySlotVolume(int16_t slot) {
+  int volume = (100 - slotQuieter[slot]) * MIX_MAX_VOLUME / 100;
+  Mix_Volume(ChannelOf(slot, 0), volume);
+  Mix_Volume(ChannelOf(slot, 1), volume);
+}
 
 // A raised-cosine ramp down to silence; once it is over the channel plays
 // on in silence until the slot takes it back or its wave ends.
@@ -108,6 +117,7 @@ bool OpenAudioDevice() {
   deviceSamplesAre16Bit = format == AUDIO_S16SYS && deviceChannels > 0;
   Mix_AllocateChannels(2 * kSlots);
   for (int& side : playingSide) side = 0;
+  for (int16_t slot = 0; slot < kSlots; ++slot) ApplySlotVolume(slot);
   deviceOpen = true;
   return true;
 }
@@ -197,4 +207,10 @@ void DeviceFreeMusic() {
   Mix_FreeMusic(tune);
   tune = nullptr;
   tuneBytes.clear();
+}
+
+void DeviceSetSlotVolume(int16_t slot, int32_t percent) {
+  if (!ValidSlot(slot)) return;
+  slotQuieter[slot] = 100 - std::clamp(percent, 0, 100);
+  if (deviceOpen) ApplySlotVolume(slot);
 }

@@ -95,6 +95,11 @@ void PlaySound(int16_t slot) {
   DevicePlaySlot(slot);
 }
 
+void SetSoundVolumes(int32_t effectsPercent, int32_t voicePercent) {
+  for (int16_t slot = 1; slot <= kLastSlot; ++slot)
+    DeviceSetSlotVolume(slot, slot <= kLastEffectSlot ? effectsPercent : voicePercent);
+}
+
 void StopSound(int16_t slot) {
   if (!AudioAvailable) return;
   DeviceStopSlot(slot);

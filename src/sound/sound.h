@@ -35,6 +35,10 @@ void LoadSounds();
 void LoadSoundSlot(int16_t slot, const std::string& fileName);
 void PlaySound(int16_t slot);
 void StopSound(int16_t slot);
+// The player's volumes, 0 to 100 percent: effects for slots 1 to 8, voice
+// for 9 to 15 (the same split as the two options). Kept for a device opened
+// later.
+void SetSoundVolumes(int32_t effectsPercent, int32_t voicePercent);
 void ReleaseSound();
 
 // Test aid: the number of times each slot was started by PlaySound
@@ -59,5 +63,6 @@ bool DeviceLoadWave(int16_t slot, const std::string& path);
 void DeviceFreeWave(int16_t slot);
 bool DeviceWaveLoaded(int16_t slot);
 void DevicePlaySlot(int16_t slot);
+void DeviceSetSlotVolume(int16_t slot, int32_t percent);
 void DeviceStopSlot(int16_t slot);
 bool DeviceSlotPlaying(int16_t slot);

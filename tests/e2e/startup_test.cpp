@@ -91,11 +91,11 @@ TEST(Run, MissingArchivesAreReportedAndTheGameEnds) {
   std::string folder = MakeTempFolder("run-no-archives");
   GameRun run = RunScript(folder, "", 3, {.Seed = std::nullopt, .DumpState = false});
   EXPECT_EQ(run.ExitCode, 1);
-  // One decode message per archive, then no bitmap to load.
-  size_t first = run.Stderr.find("Error: Unable to decode binary file.");
+  // One message, naming the file, and no second error about a picture.
+  size_t first = run.Stderr.find("Error: Unable to decode binary file.  " + folder + "graphics.qpk is missing");
   ASSERT_NE(first, std::string::npos) << run.Stderr;
-  EXPECT_NE(run.Stderr.find("Error: Unable to decode binary file.", first + 1), std::string::npos);
-  EXPECT_NE(ReadFile(folder + "debug.txt").find("in CreateTextureSurface"), std::string::npos);
+  EXPECT_EQ(run.Stderr.find("Error", first + 1), std::string::npos) << run.Stderr;
+  EXPECT_EQ(run.Stderr.find("console.png"), std::string::npos) << run.Stderr;
 }
 
 TEST(Run, BadOptionsStopBeforeAnythingStarts) {

@@ -48,9 +48,18 @@ std::string BuildArchive(const std::vector<Member>& members, int32_t key = Archi
   return out + table + data;
 }
 
-const std::string kDecode = "Error: Unable to decode binary file.\n";
-const std::string kFormat = "Invalid File Format: This is not a valid file format. The file will not be extracted.\n";
-const std::string kKey = "Invalid Key...: The file's key does not match the key provided by the program.\n";
+// Every message names the archive and says what to do (ROOT/ stands for
+// the test's own folder).
+std::string Advice(const std::string& archive) {
+  return "  " + archive +
+         " is missing or damaged. Copy graphics.qpk and sound.qpk of the game into that folder again, or "
+         "reinstall the game.\n";
+}
+std::string DecodeMessage(const std::string& archive) { return "Error: Unable to decode binary file." + Advice(archive); }
+const std::string kAdvice = Advice("ROOT/test.qpk");
+const std::string kDecode = "Error: Unable to decode binary file." + kAdvice;
+const std::string kFormat = "Invalid File Format: This is not a valid file format. The file will not be extracted." + kAdvice;
+const std::string kKey = "Invalid Key...: The file's key does not match the key provided by the program." + kAdvice;
 
 class ArchiveTest : public ::testing::Test {
  protected:
@@ -67,7 +76,9 @@ class ArchiveTest : public ::testing::Test {
     WriteFile(root + "test.qpk", bytes);
     testing::internal::CaptureStderr();
     ExtractBRF(root + "test.qpk", folder, key);
-    return testing::internal::GetCapturedStderr();
+    std::string err = testing::internal::GetCapturedStderr();
+    for (size_t at = err.find(root); at != std::string::npos; at = err.find(root)) err.replace(at, root.size(), "ROOT/");
+    return err;
   }
 
   std::string root, folder;
@@ -117,7 +128,7 @@ TEST_F(ArchiveTest, RefusalsShowTheirMessageAndWriteNothing) {
 TEST_F(ArchiveTest, MissingArchiveIsTheDecodeMessage) {
   testing::internal::CaptureStderr();
   ExtractBRF(root + "nothing-here.qpk", folder, ArchiveKey);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), kDecode);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), DecodeMessage(root + "nothing-here.qpk"));
 }
 
 TEST_F(ArchiveTest, NamesThatLeaveTheFolderAreRefused) {
@@ -239,7 +250,7 @@ TEST_F(ArchiveTest, AMemberNeverOverwritesItsOwnArchive) {
   WriteFile(folder + "graphics.qpk", bytes);
   testing::internal::CaptureStderr();
   ExtractBRF(folder + "graphics.qpk", folder, ArchiveKey);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), kDecode);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), DecodeMessage(folder + "graphics.qpk"));
   EXPECT_EQ(ReadFile(folder + "graphics.qpk"), bytes);
   EXPECT_EQ(ReadFile(folder + "a.bmp"), "abc");
 }
@@ -249,7 +260,7 @@ TEST_F(ArchiveTest, SecondArchiveMissingGivesOneMessageAfterTheFirstUnpacked) {
   testing::internal::CaptureStderr();
   ExtractBRF(folder + "graphics.qpk", folder, ArchiveKey);
   ExtractBRF(folder + "sound.qpk", folder, ArchiveKey);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), kDecode);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), DecodeMessage(folder + "sound.qpk"));
   EXPECT_EQ(ReadFile(folder + "a.bmp"), "abc");
 }
 

@@ -105,7 +105,7 @@ TEST(Settings, WritingBackKeepsThePlayersLinesAndReadsTheSame) {
   EXPECT_EQ(fresh.rfind("# Skyrattler DX settings", 0), 0u);
   for (const char* key : {"sound = 1", "voice = 1", "difficulty = 1", "fullscreen = 1", "window_size = auto",
                           "integer_scale = 0", "pause_on_focus_loss = 1", "classic_background = 0 0 0",
-                          "steady_messages = 0"})
+                          "steady_messages = 0", "effects_volume = 100", "voice_volume = 100"})
     EXPECT_NE(fresh.find(std::string("\n") + key + "\n"), std::string::npos) << key;
 }
 
