@@ -12,6 +12,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 constexpr int32_t kErrNotAvailable = static_cast<int32_t>(0x8876086A);
 constexpr int32_t kErrNotCreated = static_cast<int32_t>(0x8876017C);
@@ -111,3 +112,12 @@ void KeepPresentedPicture();
 bool ReadKeptPicture(ImagePixels& picture);
 // Row y of the presented picture, packed A8R8G8B8.
 const uint32_t* KeptPictureRow(int32_t y);
+// The offscreen back buffer and the picture last presented themselves.
+SDL_Surface* OffscreenSurface();
+SDL_Surface* PresentedSurface();
+
+// The window shown from the offscreen picture, for the software renderer:
+// only what changed since the last present reaches the window's surface.
+void OpenWindowSurfacePicture();
+void CloseWindowSurfacePicture();
+void PresentOnWindowSurface(bool integerScale);

@@ -1,7 +1,8 @@
 // The screen on the desktop: the back buffer is a target texture of the
-// window's renderer, shown letterboxed in the game window at every present.
-// The renderer is the accelerated one on a real graphics card and SDL's
-// software renderer where OpenGL itself is drawn by the processor.
+// window's renderer, shown letterboxed in the game window at every present,
+// on a real graphics card; where OpenGL itself is drawn by the processor,
+// SDL's software renderer draws the offscreen picture and only its changes
+// reach the window (window_surface_device_desktop.cpp).
 #include <SDL.h>
 
 #include <algorithm>
@@ -101,20 +102,24 @@ void OpenWindow(const DisplayOptions& options) {
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.Windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP);
   device.Window = SDL_CreateWindow("Skyrattler DX", area.x, area.y, area.w, area.h, flags);
   if (!device.Window) FailDevice(kErrNotAvailable, "Window not created");
-  if (!softwareWindow)
-    device.Renderer = SDL_CreateRenderer(
-        device.Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-  if (!device.Renderer)
-    device.Renderer = SDL_CreateRenderer(device.Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  if (!device.Renderer) FailDevice(kErrNotAvailable, "Renderer not created");
+  SetFullscreenToggleHandler(ToggleFullscreen);
   // Sixty presents a second, by the renderer's wait or by the clock.
   SDL_DisplayMode mode;
   StartPresentPacing(SDL_GetWindowDisplayMode(device.Window, &mode) == 0 ? mode.refresh_rate : 0);
-  SetFullscreenToggleHandler(ToggleFullscreen);
+  if (softwareWindow) {
+    OpenWindowSurfacePicture();
+    return;
+  }
+  device.Renderer = SDL_CreateRenderer(
+      device.Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (!device.Renderer)
+    device.Renderer = SDL_CreateRenderer(device.Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!device.Renderer) FailDevice(kErrNotAvailable, "Renderer not created");
   CreateBackBuffer();
 }
 
 void CloseWindow() {
+  if (softwareWindow) CloseWindowSurfacePicture();
   DropBackBuffer();
   if (device.Renderer) SDL_DestroyRenderer(device.Renderer);
   if (device.Window) SDL_DestroyWindow(device.Window);
@@ -123,6 +128,7 @@ void CloseWindow() {
 }
 
 void RestoreWindow() {
+  if (softwareWindow) return;  // the offscreen picture is never lost
   SDL_SetRenderTarget(device.Renderer, nullptr);
   DropBackBuffer();
   CreateBackBuffer();
@@ -175,14 +181,23 @@ void ShowInWindow(uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 void PresentInWindow() {
+  if (softwareWindow) {
+    PresentOnWindowSurface(integerScale);
+    return;
+  }
   ShowInWindow(device.Levels[0][255], device.Levels[1][255], device.Levels[2][255]);
   PaceNextPresent();
   SDL_RenderPresent(device.Renderer);
   SDL_SetRenderTarget(device.Renderer, backBuffer);
 }
 
-// The window's picture is the back buffer itself until the next frame is drawn.
-const RenderTarget windowTarget = {OpenWindow, CloseWindow, RestoreWindow, PresentInWindow, DeviceReadBackBuffer};
+// Through the renderer, the window's picture is the back buffer itself
+// until the next frame is drawn.
+bool ReadWindowPicture(ImagePixels& picture) {
+  return softwareWindow ? ReadKeptPicture(picture) : DeviceReadBackBuffer(picture);
+}
+
+const RenderTarget windowTarget = {OpenWindow, CloseWindow, RestoreWindow, PresentInWindow, ReadWindowPicture};
 
 }  // namespace
 
