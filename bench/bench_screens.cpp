@@ -4,7 +4,10 @@
 // harness uses. The replay is planned once from what the frame asked the
 // render device for: tinted keyed pictures baked into pictures of their
 // own, opaque gradients baked into textures, same-coloured fills batched,
-// and no clear under an opaque cover. The two pictures are compared first;
+// no clear under an opaque cover, and the cheapest SDL call for each: a
+// surface blit for every copy at its own size (run-length coded for a
+// keyed picture shown as it is), SDL_FillRects for opaque fills, the
+// renderer only for what is turned, stretched or blended. The two pictures are compared first;
 // when they differ by one pixel level the benchmark says so and prints no
 // ratio. Run after a build: bench/bench_screens [--save DIR] (writes both
 // pictures of each screen as PNG into DIR when asked).
@@ -222,6 +225,8 @@ struct Bare {
   SDL_Surface* Shown = nullptr;
   SDL_Renderer* Renderer = nullptr;
   std::map<std::pair<const ImagePixels*, uint32_t>, SDL_Texture*> Made;  // picture and baked tint
+  std::map<SDL_Texture*, SDL_Surface*> Surfaces;  // each texture's pixels as a surface of their own
+  std::map<SDL_Texture*, bool> Keyed;
   std::vector<SDL_Texture*> Gradients;
   std::vector<Step> Steps;
 
@@ -233,6 +238,7 @@ struct Bare {
   ~Bare() {
     for (auto& [key, texture] : Made) SDL_DestroyTexture(texture);
     for (SDL_Texture* texture : Gradients) SDL_DestroyTexture(texture);
+    for (auto& [texture, surface] : Surfaces) SDL_FreeSurface(surface);
     SDL_DestroyRenderer(Renderer);
     SDL_FreeSurface(Surface);
     SDL_FreeSurface(Shown);
@@ -241,6 +247,13 @@ struct Bare {
   SDL_Texture* Upload(const std::vector<uint32_t>& pixels, int w, int h) {
     SDL_Texture* texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(static_cast<uint8_t*>(surface->pixels) + size_t(y) * surface->pitch, &pixels[size_t(y) * w],
+                  size_t(w) * 4);
+    Surfaces[texture] = surface;
+    Keyed[texture] = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) % 255 == 0; }) &&
+                     !std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) == 255; });
     return texture;
   }
 
@@ -423,6 +436,19 @@ struct Bare {
           SDL_RenderClear(Renderer);
           break;
         case Step::Copy:
+          if (s.Src.w == s.Dest.w && s.Src.h == s.Dest.h) {
+            SDL_RenderFlush(Renderer);
+            SDL_Surface* from = Surfaces[s.Texture];
+            bool plain = (s.Mod.r & s.Mod.g & s.Mod.b & s.Mod.a) == 255;
+            SDL_SetSurfaceRLE(from, Keyed[s.Texture] && plain && s.Blend == SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceColorMod(from, s.Mod.r, s.Mod.g, s.Mod.b);
+            SDL_SetSurfaceAlphaMod(from, s.Mod.a);
+            SDL_SetSurfaceBlendMode(from, s.Blend);
+            SDL_Rect src = s.Src, dest = s.Dest;
+            SDL_BlitSurface(from, &src, Surface, &dest);
+            break;
+          }
+          [[fallthrough]];
         case Step::CopyEx:
           SDL_SetTextureColorMod(s.Texture, s.Mod.r, s.Mod.g, s.Mod.b);
           SDL_SetTextureAlphaMod(s.Texture, s.Mod.a);
@@ -434,6 +460,12 @@ struct Bare {
             SDL_RenderCopyExF(Renderer, s.Texture, &s.Src, &s.FDest, s.Angle, &s.Centre, SDL_FLIP_NONE);
           break;
         case Step::Fills:
+          if (s.Blend == SDL_BLENDMODE_NONE) {
+            SDL_RenderFlush(Renderer);
+            SDL_FillRects(Surface, s.Rects.data(), int(s.Rects.size()),
+                          SDL_MapRGBA(Surface->format, s.FillColor.r, s.FillColor.g, s.FillColor.b, 255));
+            break;
+          }
           SDL_SetRenderDrawBlendMode(Renderer, s.Blend);
           SDL_SetRenderDrawColor(Renderer, s.FillColor.r, s.FillColor.g, s.FillColor.b, s.FillColor.a);
           SDL_RenderFillRects(Renderer, s.Rects.data(), int(s.Rects.size()));

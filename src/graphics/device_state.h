@@ -39,6 +39,12 @@ struct DeviceTexture {
   uint32_t Modulation = 0xFFFFFFFF;
   bool Linear = false;
   std::vector<TintedCopy> Tinted;
+  // Where the back buffer is an offscreen picture: the pixels as a surface
+  // of their own, blitted straight onto it (run-length coded when keyed),
+  // and what that surface was last told.
+  SDL_Surface* Surface = nullptr;
+  int SurfaceBlend = -1;
+  uint32_t SurfaceModulation = 0xFFFFFFFF;
 };
 
 // Where the back buffer is drawn and how it is shown: one of these is
