@@ -32,13 +32,14 @@ struct Glyph {
 };
 
 // A font's glyphs, shared by every atlas made for the same face, size and
-// style. Their metrics come with the font; their pictures, most of the cost
-// of making a font, only when the font first draws.
+// style. Their metrics are worked out when text is first laid out with the
+// font, their pictures when it first draws: making a font only finds its face.
 struct GlyphSet {
   std::string File;
   int32_t LineHeight = 0;
   Glyph Glyphs[256];
   std::shared_ptr<const ImagePixels> Image;  // none until first drawn
+  bool Measured = false;
   // The face as it was opened, to open it so again for the pictures.
   FaceFile Face;
   FaceTraits Traits = {};
@@ -254,7 +255,19 @@ void MeasureGlyphs(GlyphSet& set, TTF_Font* font) {
   }
 }
 
-// The same face opened the same way gives the same glyphs as measured.
+// The same face opened the same way gives the same glyphs each time.
+const GlyphSet* MeasuredSet(GlyphAtlas* atlas) {
+  if (!atlas || !atlas->Set) return nullptr;
+  GlyphSet& set = *atlas->Set;
+  if (!set.Measured && !set.Face.Path.empty())
+    if (TTF_Font* font = OpenStyledFace(set)) {
+      MeasureGlyphs(set, font);
+      TTF_CloseFont(font);
+    }
+  set.Measured = true;
+  return &set;
+}
+
 const GlyphSet* DrawableSet(GlyphAtlas* atlas) {
   if (!atlas || !atlas->Set) return nullptr;
   GlyphSet& set = *atlas->Set;
@@ -262,6 +275,7 @@ const GlyphSet* DrawableSet(GlyphAtlas* atlas) {
     if (TTF_Font* font = OpenStyledFace(set)) {
       Rasterise(set, font);
       TTF_CloseFont(font);
+      set.Measured = true;
     }
     if (!set.Image) set.Face.Path.clear();  // the face went away: the font draws nothing
   }
@@ -306,7 +320,6 @@ void* CreateGlyphAtlas(const std::string& name, int16_t size, bool bold, bool it
   TTF_SetFontStyle(font, set.Style);
   TTF_SetFontKerning(font, 0);
   set.File = set.Face.Path;
-  MeasureGlyphs(set, font);
   TTF_CloseFont(font);
   madeSets.emplace(key, atlas->Set);
   return atlas;
@@ -349,8 +362,8 @@ void DrawGlyphs(void* handle, const std::string& text, int32_t x, int32_t y, Pac
 }
 
 int32_t GlyphTextWidth(void* handle, const std::string& text) {
-  auto* atlas = static_cast<GlyphAtlas*>(handle);
-  if (!atlas || !atlas->Set) return 0;
+  const GlyphSet* set = MeasuredSet(static_cast<GlyphAtlas*>(handle));
+  if (!set) return 0;
   int32_t widest = 0, line = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
@@ -359,15 +372,15 @@ int32_t GlyphTextWidth(void* handle, const std::string& text) {
       line = 0;
       continue;
     }
-    line += atlas->Set->Glyphs[c].Advance;
+    line += set->Glyphs[c].Advance;
     widest = std::max(widest, line);
   }
   return widest;
 }
 
 int32_t GlyphLineHeight(void* handle) {
-  auto* atlas = static_cast<GlyphAtlas*>(handle);
-  return atlas && atlas->Set ? atlas->Set->LineHeight : 0;
+  const GlyphSet* set = MeasuredSet(static_cast<GlyphAtlas*>(handle));
+  return set ? set->LineHeight : 0;
 }
 
 std::string GlyphFaceFile(void* handle) {
