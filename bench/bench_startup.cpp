@@ -1,5 +1,6 @@
 // Start-up of the whole game to its first main-loop pass, headless on the
-// virtual clock, and the resident memory of a run of 600 frames.
+// virtual clock, beside a run of --version alone (the difference is the
+// start-up's own work), and the resident memory of a run of 600 frames.
 // Run from the build folder: bench/bench_startup (needs the built archives).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -38,6 +39,20 @@ long RunGame(const fs::path& folder, const char* frames) {
   wait4(child, &status, 0, &usage);
   return usage.ru_maxrss;
 }
+
+// What start-up costs beyond the program's own loading: --version's run.
+void VersionOnly(benchmark::State& state) {
+  for (auto _ : state) {
+    pid_t child = fork();
+    if (child == 0) {
+      execl("./skyrattler", "skyrattler", "--version", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+  }
+}
+BENCHMARK(VersionOnly)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 void StartUpToFirstPass(benchmark::State& state) {
   fs::path folder = GameFolder();

@@ -12,6 +12,8 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 
 constexpr int32_t kErrNotAvailable = static_cast<int32_t>(0x8876086A);
 constexpr int32_t kErrNotCreated = static_cast<int32_t>(0x8876017C);
@@ -38,6 +40,12 @@ struct DeviceTexture {
   uint32_t Modulation = 0xFFFFFFFF;
   bool Linear = false;
   std::vector<TintedCopy> Tinted;
+  // Where the back buffer is an offscreen picture: the pixels as a surface
+  // of their own, blitted straight onto it (run-length coded when keyed),
+  // and what that surface was last told.
+  SDL_Surface* Surface = nullptr;
+  int SurfaceBlend = -1;
+  uint32_t SurfaceModulation = 0xFFFFFFFF;
 };
 
 // Where the back buffer is drawn and how it is shown: one of these is
@@ -111,3 +119,15 @@ void KeepPresentedPicture();
 bool ReadKeptPicture(ImagePixels& picture);
 // Row y of the presented picture, packed A8R8G8B8.
 const uint32_t* KeptPictureRow(int32_t y);
+// The offscreen back buffer and the picture last presented themselves.
+SDL_Surface* OffscreenSurface();
+SDL_Surface* PresentedSurface();
+
+// The window shown from the offscreen picture, for the software renderer:
+// only what changed since the last present reaches the window's surface.
+void OpenWindowSurfacePicture();
+// Where the picture lies in the window, for the pointer: dest in the
+// window's pixels, which measure outW x outH.
+void TellPointerWherePictureIs(const SDL_Rect& dest, int outW, int outH);
+void CloseWindowSurfacePicture();
+void PresentOnWindowSurface(bool integerScale);

@@ -37,6 +37,30 @@ void Prepare(DeviceTexture& texture, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
   }
 }
 
+// On an offscreen back buffer, a copy at the picture's own size is a plain
+// surface blit, the very blit the software renderer makes of it, without
+// its queue; a keyed picture shown as it is goes run-length coded. Whatever
+// the renderer still holds is drawn first, so the order stays the calls'.
+bool BlitStraight(DeviceTexture& texture, const SDL_Rect& src, const SDL_Rect& dest, uint8_t r, uint8_t g, uint8_t b,
+                  uint8_t a) {
+  SDL_Surface* target = OffscreenSurface();
+  if (!target || !texture.Surface) return false;
+  SDL_RenderFlush(device.Renderer);
+  uint32_t modulation = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+  SDL_BlendMode blend = (texture.Opaque && a == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (modulation != texture.SurfaceModulation || int(blend) != texture.SurfaceBlend) {
+    SDL_SetSurfaceRLE(texture.Surface, texture.Keyed && !texture.Opaque && modulation == 0xFFFFFFFF);
+    SDL_SetSurfaceColorMod(texture.Surface, r, g, b);
+    SDL_SetSurfaceAlphaMod(texture.Surface, a);
+    SDL_SetSurfaceBlendMode(texture.Surface, blend);
+    texture.SurfaceModulation = modulation;
+    texture.SurfaceBlend = int(blend);
+  }
+  SDL_Rect from = src, to = dest;
+  SDL_BlitSurface(texture.Surface, &from, target, &to);
+  return true;
+}
+
 void SetDrawColor(PackedColor color) {
   uint8_t a = color >> 24;
   SDL_SetRenderDrawBlendMode(device.Renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -47,8 +71,19 @@ SDL_Color VertexColor(PackedColor color) {
   return {uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color), uint8_t(color >> 24)};
 }
 
+// Opaque fills on an offscreen back buffer are filled in straight, as the
+// software renderer would fill them.
 void FlushFills() {
   if (pendingFills.empty()) return;
+  SDL_Surface* target = OffscreenSurface();
+  if (target && (pendingColor >> 24) == 255) {
+    SDL_RenderFlush(device.Renderer);
+    SDL_FillRects(target, pendingFills.data(), int(pendingFills.size()),
+                  SDL_MapRGBA(target->format, (pendingColor >> 16) & 0xFF, (pendingColor >> 8) & 0xFF,
+                              pendingColor & 0xFF, 255));
+    pendingFills.clear();
+    return;
+  }
   SetDrawColor(pendingColor);
   SDL_RenderFillRects(device.Renderer, pendingFills.data(), int(pendingFills.size()));
   pendingFills.clear();
@@ -85,6 +120,9 @@ void DrawTextureQuad(DeviceTexture& texture, const DeviceQuad& quad, uint8_t r, 
     SDL_Rect whole = {int(quad.DestX), int(quad.DestY), int(quad.DestW), int(quad.DestH)};
     if (whole.x == quad.DestX && whole.y == quad.DestY && whole.w == quad.DestW && whole.h == quad.DestH) {
       SettleDrawing(texture.Opaque && quad.Alpha == 255 && Covers({whole.x, whole.y, whole.x + whole.w, whole.y + whole.h}));
+      if (whole.w == src.w && whole.h == src.h && !quad.LinearFilter &&
+          BlitStraight(texture, src, whole, r, g, b, quad.Alpha))
+        return;
       SDL_RenderCopy(device.Renderer, texture.Handle, &src, &whole);
       return;
     }
@@ -138,7 +176,9 @@ void DeviceDrawCopies(void* handle, const DeviceCopy* copies, int32_t count, Pac
     Record(call);
   }
   SettleDrawing();
-  Prepare(*texture, uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color), uint8_t(color >> 24), false);
+  uint8_t r = uint8_t(color >> 16), g = uint8_t(color >> 8), b = uint8_t(color), a = uint8_t(color >> 24);
+  bool straight = OffscreenSurface() && texture->Surface;
+  if (!straight) Prepare(*texture, r, g, b, a, false);
   for (int32_t i = 0; i < count; ++i) {
     const DeviceCopy& copy = copies[i];
     int32_t w = copy.Src.Right - copy.Src.Left, h = copy.Src.Bottom - copy.Src.Top;
@@ -147,7 +187,8 @@ void DeviceDrawCopies(void* handle, const DeviceCopy* copies, int32_t count, Pac
     if (right <= left || bottom <= top) continue;
     SDL_Rect src = {copy.Src.Left + left - copy.X, copy.Src.Top + top - copy.Y, right - left, bottom - top};
     SDL_Rect dest = {left, top, right - left, bottom - top};
-    SDL_RenderCopy(device.Renderer, texture->Handle, &src, &dest);
+    if (!straight || !BlitStraight(*texture, src, dest, r, g, b, a))
+      SDL_RenderCopy(device.Renderer, texture->Handle, &src, &dest);
   }
 }
 

@@ -1,6 +1,7 @@
 // Fonts over SDL_ttf: the game's face names ("Terminal", "Arial Black",
 // "Verdana") become the nearest installed faces (font_faces.h), whose glyphs
-// are rasterised once into an atlas texture and drawn as copies.
+// are rasterised into an atlas texture the first time the font draws, and
+// drawn as copies.
 #include "graphics/font_device.h"
 
 #include <SDL_ttf.h>
@@ -31,11 +32,24 @@ struct Glyph {
   int32_t Advance = 0;
 };
 
-struct GlyphAtlas {
+// A font's glyphs, shared by every atlas made for the same face, size and
+// style. Their metrics are worked out when text is first laid out with the
+// font, their pictures when it first draws: making a font only finds its face.
+struct GlyphSet {
   std::string File;
   int32_t LineHeight = 0;
   Glyph Glyphs[256];
-  std::shared_ptr<const ImagePixels> Image;  // shared by every atlas of the same font
+  std::shared_ptr<const ImagePixels> Image;  // none until first drawn
+  bool Measured = false;
+  // The face as it was opened, to open it so again for the pictures.
+  FaceFile Face;
+  FaceTraits Traits = {};
+  int16_t Size = 0;
+  int Style = 0;
+};
+
+struct GlyphAtlas {
+  std::shared_ptr<GlyphSet> Set;
   void* Texture = nullptr;
 };
 
@@ -140,7 +154,7 @@ struct PendingGlyph {
   unsigned char Byte;
 };
 
-void AddGlyph(GlyphAtlas& atlas, TTF_Font* font, unsigned char byte, int32_t& penX, int32_t& penY, int32_t& rowHeight,
+void AddGlyph(GlyphSet& atlas, TTF_Font* font, unsigned char byte, int32_t& penX, int32_t& penY, int32_t& rowHeight,
               std::vector<PendingGlyph>& pending) {
   uint32_t code = CodePointOfByte(byte);
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
@@ -179,7 +193,7 @@ void AddGlyph(GlyphAtlas& atlas, TTF_Font* font, unsigned char byte, int32_t& pe
 
 // Every glyph goes into one picture of white pixels whose alpha is the
 // glyph's coverage; text colour and opacity come from the modulation.
-void Rasterise(GlyphAtlas& atlas, TTF_Font* font) {
+void Rasterise(GlyphSet& atlas, TTF_Font* font) {
   atlas.LineHeight = TTF_FontHeight(font);
   std::vector<PendingGlyph> pending;
   int32_t penX = 0, penY = 0, rowHeight = 0;
@@ -217,10 +231,57 @@ int StyleFor(const FaceFile& face, const FaceTraits& traits, bool bold, bool ita
 
 namespace {
 
-// Atlases already rasterised, by the face name, size and style asked for:
+// Glyph sets already made, by the face name, size and style asked for:
 // the console's font and the game's Verdana 8 are the same glyphs, and a
 // reset makes the console's font again.
-std::map<std::string, GlyphAtlas> madeAtlases;
+std::map<std::string, std::shared_ptr<GlyphSet>> madeSets;
+
+TTF_Font* OpenStyledFace(const GlyphSet& set) {
+  TTF_Font* font = OpenFace(set.Face, set.Traits, set.Size);
+  if (!font) return nullptr;
+  TTF_SetFontStyle(font, set.Style);
+  TTF_SetFontKerning(font, 0);
+  return font;
+}
+
+// The advances and line height that layout needs, without a picture.
+void MeasureGlyphs(GlyphSet& set, TTF_Font* font) {
+  set.LineHeight = TTF_FontHeight(font);
+  for (int byte = 0; byte < 256; ++byte) {
+    uint32_t code = CodePointOfByte(static_cast<unsigned char>(byte));
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (Renderable(code) && TTF_GlyphIsProvided32(font, code) &&
+        TTF_GlyphMetrics32(font, code, &minx, &maxx, &miny, &maxy, &advance) == 0)
+      set.Glyphs[byte].Advance = advance;
+  }
+}
+
+// The same face opened the same way gives the same glyphs each time.
+const GlyphSet* MeasuredSet(GlyphAtlas* atlas) {
+  if (!atlas || !atlas->Set) return nullptr;
+  GlyphSet& set = *atlas->Set;
+  if (!set.Measured && !set.Face.Path.empty())
+    if (TTF_Font* font = OpenStyledFace(set)) {
+      MeasureGlyphs(set, font);
+      TTF_CloseFont(font);
+    }
+  set.Measured = true;
+  return &set;
+}
+
+const GlyphSet* DrawableSet(GlyphAtlas* atlas) {
+  if (!atlas || !atlas->Set) return nullptr;
+  GlyphSet& set = *atlas->Set;
+  if (!set.Image && !set.Face.Path.empty()) {
+    if (TTF_Font* font = OpenStyledFace(set)) {
+      Rasterise(set, font);
+      TTF_CloseFont(font);
+      set.Measured = true;
+    }
+    if (!set.Image) set.Face.Path.clear();  // the face went away: the font draws nothing
+  }
+  return set.Image ? &set : nullptr;
+}
 
 std::string AtlasKey(const std::string& name, int16_t size, bool bold, bool italic, bool underline,
                      bool strikethrough) {
@@ -235,30 +296,33 @@ std::string AtlasKey(const std::string& name, int16_t size, bool bold, bool ital
 void* CreateGlyphAtlas(const std::string& name, int16_t size, bool bold, bool italic, bool underline,
                        bool strikethrough) {
   std::string key = AtlasKey(name, size, bold, italic, underline, strikethrough);
-  auto made = madeAtlases.find(key);
-  if (made != madeAtlases.end()) return new GlyphAtlas(made->second);
-  auto* atlas = new GlyphAtlas;
+  auto made = madeSets.find(key);
+  if (made != madeSets.end()) return new GlyphAtlas{made->second};
+  auto* atlas = new GlyphAtlas{std::make_shared<GlyphSet>()};
   if (!TTF_WasInit() && TTF_Init() != 0) {
     WriteLog("No font rasteriser: " + std::string(TTF_GetError()), 1);
     return atlas;
   }
-  FaceTraits traits = TraitsFor(name);
-  FaceFile face = MatchFace(name, traits, bold, italic);
-  TTF_Font* font = OpenFace(face, traits, size);
+  GlyphSet& set = *atlas->Set;
+  set.Traits = TraitsFor(name);
+  set.Size = size;
+  set.Face = MatchFace(name, set.Traits, bold, italic);
+  TTF_Font* font = OpenFace(set.Face, set.Traits, size);
   if (!font) {
-    face = MatchFace("", traits, bold, italic);
-    font = OpenFace(face, traits, size);
+    set.Face = MatchFace("", set.Traits, bold, italic);
+    font = OpenFace(set.Face, set.Traits, size);
   }
   if (!font) {
     WriteLog("No installed face for the font " + name + " " + NumberText(size), 1);
+    set.Face = FaceFile{};
     return atlas;
   }
-  TTF_SetFontStyle(font, StyleFor(face, traits, bold, italic, underline, strikethrough));
+  set.Style = StyleFor(set.Face, set.Traits, bold, italic, underline, strikethrough);
+  TTF_SetFontStyle(font, set.Style);
   TTF_SetFontKerning(font, 0);
-  atlas->File = face.Path;
-  Rasterise(*atlas, font);
+  set.File = set.Face.Path;
   TTF_CloseFont(font);
-  madeAtlases.emplace(key, *atlas);
+  madeSets.emplace(key, atlas->Set);
   return atlas;
 }
 
@@ -268,8 +332,10 @@ void ForgetAtlasTexture(void* handle) {
 
 void DrawGlyphs(void* handle, const std::string& text, int32_t x, int32_t y, PackedColor color, const Rect& clip) {
   auto* atlas = static_cast<GlyphAtlas*>(handle);
-  if (!atlas || !atlas->Image || clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
-  if (!atlas->Texture) atlas->Texture = CreateDeviceTexture(*atlas->Image);
+  if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
+  const GlyphSet* set = DrawableSet(atlas);
+  if (!set) return;
+  if (!atlas->Texture) atlas->Texture = CreateDeviceTexture(*set->Image);
   DeviceCopy copies[256];
   int32_t count = 0;
   int32_t penX = x, lineTop = y;
@@ -282,11 +348,11 @@ void DrawGlyphs(void* handle, const std::string& text, int32_t x, int32_t y, Pac
     if (c == '\r' || c == '\n') {
       if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
       penX = x;
-      lineTop += atlas->LineHeight;
+      lineTop += set->LineHeight;
       continue;
     }
-    const Glyph& glyph = atlas->Glyphs[c];
-    bool visible = glyph.Src.Right > glyph.Src.Left && penX < clip.Right && lineTop + atlas->LineHeight > clip.Top;
+    const Glyph& glyph = set->Glyphs[c];
+    bool visible = glyph.Src.Right > glyph.Src.Left && penX < clip.Right && lineTop + set->LineHeight > clip.Top;
     if (visible) {
       copies[count++] = {glyph.Src, penX + glyph.OffsetX, lineTop + glyph.OffsetY};
       if (count == 256) flush();
@@ -297,8 +363,8 @@ void DrawGlyphs(void* handle, const std::string& text, int32_t x, int32_t y, Pac
 }
 
 int32_t GlyphTextWidth(void* handle, const std::string& text) {
-  auto* atlas = static_cast<GlyphAtlas*>(handle);
-  if (!atlas) return 0;
+  const GlyphSet* set = MeasuredSet(static_cast<GlyphAtlas*>(handle));
+  if (!set) return 0;
   int32_t widest = 0, line = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
@@ -307,18 +373,18 @@ int32_t GlyphTextWidth(void* handle, const std::string& text) {
       line = 0;
       continue;
     }
-    line += atlas->Glyphs[c].Advance;
+    line += set->Glyphs[c].Advance;
     widest = std::max(widest, line);
   }
   return widest;
 }
 
 int32_t GlyphLineHeight(void* handle) {
-  auto* atlas = static_cast<GlyphAtlas*>(handle);
-  return atlas ? atlas->LineHeight : 0;
+  const GlyphSet* set = MeasuredSet(static_cast<GlyphAtlas*>(handle));
+  return set ? set->LineHeight : 0;
 }
 
 std::string GlyphFaceFile(void* handle) {
   auto* atlas = static_cast<GlyphAtlas*>(handle);
-  return atlas ? atlas->File : "";
+  return atlas && atlas->Set ? atlas->Set->File : "";
 }

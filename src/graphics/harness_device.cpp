@@ -66,3 +66,6 @@ bool ReadKeptPicture(ImagePixels& picture) {
 const uint32_t* KeptPictureRow(int32_t y) {
   return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(presented->pixels) + size_t(y) * presented->pitch);
 }
+
+SDL_Surface* OffscreenSurface() { return offscreen; }
+SDL_Surface* PresentedSurface() { return presented; }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "graphics/device_state.h"
 #include "graphics/render_device.h"
@@ -22,7 +23,26 @@ void StartVideoSystem() {
   device.StartedVideo = true;
 }
 
+namespace {
+
+// Only while the kept pixels are there: a made picture drops them once
+// uploaded, and its surface is then kept as it was made.
+void MakeTextureSurface(DeviceTexture& texture) {
+  const ImagePixels& image = texture.Image;
+  if (texture.Surface || !OffscreenSurface() || image.Pixels.size() != size_t(image.Width) * size_t(image.Height)) return;
+  texture.Surface = SDL_CreateRGBSurfaceWithFormat(0, image.Width, image.Height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!texture.Surface) return;
+  for (int32_t y = 0; y < image.Height; ++y)
+    std::memcpy(static_cast<uint8_t*>(texture.Surface->pixels) + size_t(y) * texture.Surface->pitch,
+                &image.Pixels[size_t(y) * image.Width], size_t(image.Width) * 4);
+  texture.SurfaceBlend = -1;
+  texture.SurfaceModulation = 0xFFFFFFFF;
+}
+
+}  // namespace
+
 void UploadTexture(DeviceTexture& texture) {
+  MakeTextureSurface(texture);
   if (!texture.Handle) {
     texture.Handle = SDL_CreateTexture(device.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                        texture.Image.Width, texture.Image.Height);
@@ -40,6 +60,7 @@ void UploadTexture(DeviceTexture& texture) {
 void FreeDeviceTexture(DeviceTexture* texture) {
   for (TintedCopy& tinted : texture->Tinted) FreeDeviceTexture(tinted.Texture);
   if (texture->Handle) SDL_DestroyTexture(texture->Handle);
+  if (texture->Surface) SDL_FreeSurface(texture->Surface);
   delete texture;
 }
 

@@ -1,7 +1,8 @@
 // The screen on the desktop: the back buffer is a target texture of the
-// window's renderer, shown letterboxed in the game window at every present.
-// The renderer is the accelerated one on a real graphics card and SDL's
-// software renderer where OpenGL itself is drawn by the processor.
+// window's renderer, shown letterboxed in the game window at every present,
+// on a real graphics card; where OpenGL itself is drawn by the processor,
+// SDL's software renderer draws the offscreen picture and only its changes
+// reach the window (window_surface_device_desktop.cpp).
 #include <SDL.h>
 
 #include <algorithm>
@@ -111,20 +112,24 @@ void OpenWindow(const DisplayOptions& options) {
   device.Window = SDL_CreateWindow("Skyrattler DX", area.x, area.y, area.w, area.h, flags);
   if (!device.Window) FailDevice(kErrNotAvailable, "Window not created");
   SDL_SetWindowMinimumSize(device.Window, device.Width, device.Height);
-  if (!softwareWindow)
-    device.Renderer = SDL_CreateRenderer(
-        device.Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-  if (!device.Renderer)
-    device.Renderer = SDL_CreateRenderer(device.Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  if (!device.Renderer) FailDevice(kErrNotAvailable, "Renderer not created");
+  SetFullscreenToggleHandler(ToggleFullscreen);
   // Sixty presents a second, by the renderer's wait or by the clock.
   SDL_DisplayMode mode;
   StartPresentPacing(SDL_GetWindowDisplayMode(device.Window, &mode) == 0 ? mode.refresh_rate : 0);
-  SetFullscreenToggleHandler(ToggleFullscreen);
+  if (softwareWindow) {
+    OpenWindowSurfacePicture();
+    return;
+  }
+  device.Renderer = SDL_CreateRenderer(
+      device.Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (!device.Renderer)
+    device.Renderer = SDL_CreateRenderer(device.Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!device.Renderer) FailDevice(kErrNotAvailable, "Renderer not created");
   CreateBackBuffer();
 }
 
 void CloseWindow() {
+  if (softwareWindow) CloseWindowSurfacePicture();
   DropBackBuffer();
   if (device.Renderer) SDL_DestroyRenderer(device.Renderer);
   if (device.Window) SDL_DestroyWindow(device.Window);
@@ -133,20 +138,12 @@ void CloseWindow() {
 }
 
 void RestoreWindow() {
+  if (softwareWindow) return;  // the offscreen picture is never lost
   SDL_SetRenderTarget(device.Renderer, nullptr);
   DropBackBuffer();
   CreateBackBuffer();
 }
 
-// The pointer comes in window coordinates, which differ from the
-// renderer's pixels on a high-density display.
-void TellPointerWherePictureIs(const SDL_Rect& dest, int outW, int outH) {
-  int windowW = 0, windowH = 0;
-  SDL_GetWindowSize(device.Window, &windowW, &windowH);
-  if (outW <= 0 || outH <= 0) return;
-  SetPointerPictureArea(dest.x * windowW / outW, dest.y * windowH / outH, dest.w * windowW / outW,
-                        dest.h * windowH / outH, device.Width, device.Height);
-}
 
 // The picture goes to the window darkened by the ramp's top level. Scaled
 // up, the darkening is done first at the picture's own size (a per-pixel
@@ -196,16 +193,35 @@ void ShowInWindow(uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 void PresentInWindow() {
+  if (softwareWindow) {
+    PresentOnWindowSurface(integerScale);
+    return;
+  }
   ShowInWindow(device.Levels[0][255], device.Levels[1][255], device.Levels[2][255]);
   PaceNextPresent();
   SDL_RenderPresent(device.Renderer);
   SDL_SetRenderTarget(device.Renderer, backBuffer);
 }
 
-// The window's picture is the back buffer itself until the next frame is drawn.
-const RenderTarget windowTarget = {OpenWindow, CloseWindow, RestoreWindow, PresentInWindow, DeviceReadBackBuffer};
+// Through the renderer, the window's picture is the back buffer itself
+// until the next frame is drawn.
+bool ReadWindowPicture(ImagePixels& picture) {
+  return softwareWindow ? ReadKeptPicture(picture) : DeviceReadBackBuffer(picture);
+}
+
+const RenderTarget windowTarget = {OpenWindow, CloseWindow, RestoreWindow, PresentInWindow, ReadWindowPicture};
 
 }  // namespace
+
+// The pointer comes in window coordinates, which differ from the
+// renderer's pixels on a high-density display.
+void TellPointerWherePictureIs(const SDL_Rect& dest, int outW, int outH) {
+  int windowW = 0, windowH = 0;
+  SDL_GetWindowSize(device.Window, &windowW, &windowH);
+  if (outW <= 0 || outH <= 0) return;
+  SetPointerPictureArea(dest.x * windowW / outW, dest.y * windowH / outH, dest.w * windowW / outW,
+                        dest.h * windowH / outH, device.Width, device.Height);
+}
 
 const RenderTarget& ScreenTarget() { return windowTarget; }
 

@@ -26,6 +26,9 @@ void PeekDeviceKeys(DeviceKeyTables& keys);
 // Set when the renderer reports that its render targets were lost; the
 // display's device check clears it after restoring what it owns.
 inline bool RenderTargetsReset = false;
+// Set when the window's pixels may be gone or its size changed (shown
+// again, uncovered, resized); the next present then draws all of it.
+inline bool WindowPictureLost = false;
 
 // The game's handler for a close request of the window.
 void SetWindowCloseHandler(void (*handler)());

@@ -43,11 +43,30 @@ int64_t NanosUntilDue(const FramePacer& pacer, int64_t now) {
   return now < due ? due - now : 0;
 }
 
+namespace {
+
+// True when the presents over the judged run came faster than sixty a
+// second. A pause (start-up, a stall) starts the run afresh.
+bool RefreshTooFast(FramePacer& pacer, int64_t issued) {
+  if (!pacer.Started || issued - pacer.LastIssued > 2 * kPassNanos) {
+    pacer.JudgedSince = issued;
+    pacer.Judged = 0;
+    return false;
+  }
+  if (++pacer.Judged < kPresentsJudged) return false;
+  bool fast = issued - pacer.JudgedSince < kSlowestFastWindow;
+  pacer.JudgedSince = issued;
+  pacer.Judged = 0;
+  return fast;
+}
+
+}  // namespace
+
 void NotePresent(FramePacer& pacer, int64_t issued) {
   if (pacer.By == PaceBy::Refresh) {
     bool quick = pacer.Started && issued - pacer.LastIssued < kPassNanos * 9 / 10;
     pacer.QuickPresents = quick ? pacer.QuickPresents + 1 : 0;
-    if (pacer.QuickPresents >= kQuickPresentsForClock) {
+    if (RefreshTooFast(pacer, issued) || pacer.QuickPresents >= kQuickPresentsForClock) {
       pacer.By = PaceBy::Clock;
       pacer.Due = issued;
     }

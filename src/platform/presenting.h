@@ -22,6 +22,12 @@ constexpr int64_t kPassNanos = 1'000'000'000 / 60;
 // Refresh-paced presents that come this many times in a row sooner than the
 // beat show that the renderer does not wait (or waits for a faster display).
 constexpr int32_t kQuickPresentsForClock = 8;
+// A display that waits for a refresh a little faster than it reports (60 Hz
+// reported, 63 Hz shown) gives no single quick present: its rate is judged
+// over this many presents in a row, and one above 60.9 a second goes by the
+// clock.
+constexpr int32_t kPresentsJudged = 60;
+constexpr int64_t kSlowestFastWindow = kPresentsJudged * kPassNanos * 985 / 1000;
 
 enum class PaceBy : uint8_t { Refresh, Clock };
 
@@ -31,6 +37,8 @@ struct FramePacer {
   int64_t LastIssued = 0;     // when the last present was issued
   int64_t Due = 0;            // by the clock: when the next one is due, on the beat
   int32_t QuickPresents = 0;  // by the refresh: quick presents in a row
+  int64_t JudgedSince = 0;    // by the refresh: the first present of the rate being judged
+  int32_t Judged = 0;         // and how many have followed it
 };
 
 // A fresh start for a display of the given refresh in hertz (0: unknown):

@@ -96,6 +96,8 @@ const Display kDisplays[] = {
     {"60 Hz display whose vsync is not honoured", 60, 60.0, false, 0},
     {"display of unknown refresh, no wait", 0, 60.0, false, 2'000'000},
     {"144 Hz display reported as unknown", 0, 144.0, true, 300'000},
+    {"63 Hz display reported as 60", 60, 63.0, true, 300'000},
+    {"61.5 Hz display reported as 61", 61, 61.5, true, 300'000},
 };
 
 }  // namespace

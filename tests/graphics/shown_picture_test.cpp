@@ -1,0 +1,134 @@
+// The window picture's arithmetic against what SDL itself showed before:
+// the ramp's tables against its colour modulation, the stretch against its
+// nearest-pixel scaling, and the changed tiles against a plain comparison.
+#include "graphics/shown_picture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct OwnedPlane {
+  std::vector<uint32_t> Pixels;
+  PixelPlane Plane;
+  OwnedPlane(int32_t w, int32_t h, int32_t pitch = 0) : Pixels(size_t(pitch > 0 ? pitch : w) * h, 0) {
+    Plane = {Pixels.data(), pitch > 0 ? pitch : w, w, h};
+  }
+};
+
+uint32_t Noise(uint32_t& seed) {
+  seed = seed * 1664525u + 1013904223u;
+  return seed;
+}
+
+// Every level under every top level, through SDL's own modulated copy.
+TEST(ShownPicture, ShadeTablesGiveTheLevelsOfTheRenderersModulation) {
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, SDL_PIXELFORMAT_RGB888);
+  ASSERT_TRUE(from && to);
+  auto* in = static_cast<uint32_t*>(from->pixels);
+  for (uint32_t i = 0; i < 256; ++i) in[i] = 0xFF000000u | i << 16 | (255 - i) << 8 | i;
+  SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+  uint8_t tables[3][256];
+  for (int top = 0; top < 256; ++top) {
+    uint8_t r = uint8_t(top), g = uint8_t(255 - top), b = uint8_t(top / 2);
+    SDL_SetSurfaceColorMod(from, r, g, b);
+    SDL_BlitSurface(from, nullptr, to, nullptr);
+    MakeShadeTables(r, g, b, tables);
+    const auto* out = static_cast<const uint32_t*>(to->pixels);
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t ours = uint32_t(tables[0][i]) << 16 | uint32_t(tables[1][255 - i]) << 8 | tables[2][i];
+      ASSERT_EQ(out[i] & 0xFFFFFF, ours) << "top " << top << " level " << i;
+    }
+  }
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+}
+
+// A stretch of the whole picture, or of it tile by tile in any order,
+// gives SDL's scaled copy pixel for pixel: whole multiples, the fractional
+// full-screen fits and an odd window.
+TEST(ShownPicture, StretchMatchesTheRenderersNearestScaling) {
+  const int32_t sizes[][2] = {{640, 480}, {1280, 960}, {1440, 1080}, {2880, 2160}, {1000, 750}, {1917, 1438}};
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(picture);
+  uint32_t seed = 7;
+  auto* pixels = static_cast<uint32_t*>(picture->pixels);
+  for (int i = 0; i < 640 * 480; ++i) pixels[i] = 0xFF000000u | (Noise(seed) >> 8);
+  SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+  PixelPlane source = {pixels, picture->pitch / 4, 640, 480};
+  for (const auto& size : sizes) {
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, size[0] + 6, size[1] + 4, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Rect dest = {3, 2, size[0], size[1]};
+    SDL_BlitScaled(picture, nullptr, expected, &dest);
+    OwnedPlane window(size[0] + 6, size[1] + 4);
+    AxisMap xs = MapAxis(640, size[0]), ys = MapAxis(480, size[1]);
+    // Bottom-right tiles first, so no tile leans on one drawn before it.
+    for (int32_t top = 480 - kTileSize; top >= 0; top -= kTileSize)
+      for (int32_t left = 640 - kTileSize; left >= 0; left -= kTileSize)
+        StretchArea(source, xs, ys, window.Plane, 3, 2, {left, top, left + kTileSize, top + kTileSize});
+    const auto* want = static_cast<const uint32_t*>(expected->pixels);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < size[1] + 4; ++y)
+      for (int32_t x = 0; x < size[0] + 6; ++x)
+        wrong += (want[size_t(y) * expected->pitch / 4 + x] & 0xFFFFFF) != (window.Pixels[size_t(y) * (size[0] + 6) + x] & 0xFFFFFF);
+    EXPECT_EQ(wrong, 0) << size[0] << " x " << size[1];
+    EXPECT_EQ(xs.FirstShown[640], size[0]);
+    SDL_FreeSurface(expected);
+  }
+  SDL_FreeSurface(picture);
+}
+
+TEST(ShownPicture, StretchedTileCoversOnlyTheWindowPixelsItShows) {
+  AxisMap xs = MapAxis(640, 1440), ys = MapAxis(480, 1080);
+  OwnedPlane shaded(640, 480), window(1920, 1080);
+  Rect covered = StretchArea(shaded.Plane, xs, ys, window.Plane, 240, 0, {16, 32, 48, 48});
+  for (int32_t x = covered.Left - 240; x < covered.Right - 240; ++x) {
+    EXPECT_GE(xs.SourceOf[size_t(x)], 16);
+    EXPECT_LT(xs.SourceOf[size_t(x)], 48);
+  }
+  EXPECT_LT(xs.SourceOf[size_t(covered.Left - 240 - 1)], 16);
+  EXPECT_GE(xs.SourceOf[size_t(covered.Right - 240)], 48);
+  EXPECT_LT(ys.SourceOf[size_t(covered.Top - 1)], 32);
+  EXPECT_GE(ys.SourceOf[size_t(covered.Bottom)], 48);
+}
+
+// A single changed pixel anywhere, in the last partial tile too, is found
+// and taken; an unchanged picture gives nothing to send.
+TEST(ShownPicture, ChangedTilesFindEveryChangeAndOnlyThose) {
+  const int32_t w = 100, h = 40;  // tiles of 16 leave partial ones at the edges
+  OwnedPlane drawn(w, h, 128), kept(w, h, 112);
+  std::vector<uint8_t> changed;
+  EXPECT_EQ(TakeChangedTiles(drawn.Plane, kept.Plane, changed, false), 0);
+  EXPECT_EQ(TakeChangedTiles(drawn.Plane, kept.Plane, changed, true), 7 * 3);
+  const int32_t spots[][2] = {{0, 0}, {99, 39}, {16, 15}, {63, 20}, {96, 0}};
+  for (const auto& spot : spots) {
+    drawn.Pixels[size_t(spot[1]) * 128 + size_t(spot[0])] ^= 0x00010000u;
+    ASSERT_EQ(TakeChangedTiles(drawn.Plane, kept.Plane, changed, false), 1) << spot[0] << "," << spot[1];
+    EXPECT_EQ(changed[size_t(spot[1] / 16) * 7 + size_t(spot[0] / 16)], 1);
+    EXPECT_EQ(TakeChangedTiles(drawn.Plane, kept.Plane, changed, false), 0) << "taken into the kept picture";
+  }
+  // Outside the picture's width (the pitch's slack) is not the picture.
+  drawn.Pixels[120] = 0xFFFFFFFFu;
+  EXPECT_EQ(TakeChangedTiles(drawn.Plane, kept.Plane, changed, false), 0);
+}
+
+TEST(ShownPicture, BarsAreTheWindowLeftBesideThePicture) {
+  struct Case {
+    Rect Fit;
+    int32_t W, H;
+    size_t Bars;
+  } cases[] = {{{240, 0, 1680, 1080}, 1920, 1080, 2}, {{0, 60, 800, 660}, 800, 720, 2},
+               {{0, 0, 640, 480}, 640, 480, 0}, {{10, 20, 650, 500}, 700, 560, 4}};
+  for (const Case& c : cases) {
+    std::vector<Rect> bars = BarsBeside(c.Fit, c.W, c.H);
+    EXPECT_EQ(bars.size(), c.Bars);
+    int64_t area = int64_t(c.Fit.Right - c.Fit.Left) * (c.Fit.Bottom - c.Fit.Top);
+    for (const Rect& bar : bars) area += int64_t(bar.Right - bar.Left) * (bar.Bottom - bar.Top);
+    EXPECT_EQ(area, int64_t(c.W) * c.H) << "the bars and the picture tile the window";
+  }
+}
+
+}  // namespace
