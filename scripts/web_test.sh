@@ -2,7 +2,8 @@
 # The browser test of the web build: Debian's Chromium, headless, driven by
 # playwright-core from npm (kept in the cache folder, never a browser of its
 # own), plays the harness session in the page and compares it with the
-# desktop game's headless run. Skipped (exit 77) while build-web/ is absent.
+# desktop game's headless run, then plays it by touch on an emulated phone
+# (web/test/phone_test.js). Skipped (exit 77) while build-web/ is absent.
 #
 #   sh scripts/web_test.sh [--measure]
 set -e
@@ -28,5 +29,7 @@ if [ ! -f "$DRIVER/node_modules/playwright-core/package.json" ]; then
   # Never a browser download: the test runs Debian's Chromium.
   (cd "$DRIVER" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error >/dev/null)
 fi
-NODE_PATH="$DRIVER/node_modules" exec node web/test/browser_test.js --site build-web --game build/skyrattler \
+NODE_PATH="$DRIVER/node_modules" node web/test/browser_test.js --site build-web --game build/skyrattler \
   --archives build "$@"
+# The phone: played by touch, offline, and replaced by a rebuild.
+NODE_PATH="$DRIVER/node_modules" exec node web/test/phone_test.js --site build-web "$@"

@@ -46,7 +46,9 @@ target_link_options(skyrattler PRIVATE
   -sTOTAL_STACK=1048576
   -sEXIT_RUNTIME=1
   -sFORCE_FILESYSTEM=1
-  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString
+  # What the page's touch controls call (src/shell/page_web.cpp).
+  -sEXPORTED_FUNCTIONS=_main,_SkyrattlerHoldKey,_SkyrattlerTapKey,_SkyrattlerPointerPress,_SkyrattlerScreen,_SkyrattlerStateDump
   -sENVIRONMENT=web
   # SDL's own JavaScript calls these two helpers of Emscripten's library.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_functions.json
@@ -55,12 +57,25 @@ target_link_options(skyrattler PRIVATE
   "SHELL:--preload-file ${PACKAGE_DIR}/fonts@${FONT_DIR}")
 set_property(TARGET skyrattler APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${PACKAGE_DIR}/stamp)
 
-set(PAGE_FILES ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/storage.js
-    ${CMAKE_SOURCE_DIR}/web/page.css)
-set(PAGE_ICON ${SKYRATTLER_NATIVE_BUILD}/assets-generated/icons/64x64/skyrattler.png)
-add_custom_command(OUTPUT ${WEB_OUT}/index.html ${WEB_OUT}/icon.png
+set(PAGE_FILES ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/storage.js ${CMAKE_SOURCE_DIR}/web/page.css
+  ${CMAKE_SOURCE_DIR}/web/touch.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest)
+set(ICON_DIR ${SKYRATTLER_NATIVE_BUILD}/assets-generated/icons)
+set(PAGE_ICONS ${ICON_DIR}/64x64/skyrattler.png ${ICON_DIR}/192x192/skyrattler.png ${ICON_DIR}/512x512/skyrattler.png)
+add_custom_command(OUTPUT ${WEB_OUT}/index.html ${WEB_OUT}/icon.png ${WEB_OUT}/icon-192.png ${WEB_OUT}/icon-512.png
   COMMAND ${CMAKE_COMMAND} -E copy ${PAGE_FILES} ${WEB_OUT}/
-  COMMAND ${CMAKE_COMMAND} -E copy ${PAGE_ICON} ${WEB_OUT}/icon.png
-  DEPENDS ${PAGE_FILES} ${PAGE_ICON}
+  COMMAND ${CMAKE_COMMAND} -E copy ${ICON_DIR}/64x64/skyrattler.png ${WEB_OUT}/icon.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${ICON_DIR}/192x192/skyrattler.png ${WEB_OUT}/icon-192.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${ICON_DIR}/512x512/skyrattler.png ${WEB_OUT}/icon-512.png
+  DEPENDS ${PAGE_FILES} ${PAGE_ICONS}
   COMMENT "Writing the page")
 add_custom_target(web_page ALL DEPENDS ${WEB_OUT}/index.html ${WEB_OUT}/icon.png)
+
+# The service worker names its cache after the bytes of every file above,
+# so it is written last.
+add_custom_command(OUTPUT ${WEB_OUT}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_OUT} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
+    -P ${CMAKE_SOURCE_DIR}/web/worker.cmake
+  DEPENDS skyrattler ${WEB_OUT}/index.html ${WEB_OUT}/icon.png ${CMAKE_SOURCE_DIR}/web/sw.js
+    ${CMAKE_SOURCE_DIR}/web/worker.cmake
+  COMMENT "Writing the page's service worker")
+add_custom_target(web_worker ALL DEPENDS ${WEB_OUT}/sw.js)

@@ -1,10 +1,13 @@
-// The page around the game: loads it, starts its sound at the player's
-// first gesture, keeps the game's keys from scrolling the page, and runs
-// the test harness when the address asks for it:
+// The page around the game: loads it, waits for the player's first gesture
+// (which lets the page make sound) before the game starts, keeps the game's
+// keys from scrolling the page, offers to play again after "Exit", keeps
+// its files for offline visits (sw.js), and runs the test harness when the
+// address asks for it:
 //   ?seed=N&frames=N&keys=FILE&screenshot=N[&clock=MS][&keep=1]
 // (FILE is a key script served beside the page). The harness runs headless
 // on the virtual clock; at the end window.skyrattlerHarness holds the state
-// dump and the screenshot for the test driver.
+// dump and the screenshot for the test driver. With ?debug=1 the page's
+// window.skyrattlerDebug reads the running game's state dump and screen.
 (function() {
   'use strict';
   var folder = '/skyrattler';
@@ -83,6 +86,7 @@
   function finished(code, error) {
     ended = true;
     letGoOfStorage();
+    Module.skyrattlerEnded = true;
     if (harness) {
       var shot = readOrNull('/harness/shot.png');
       window.skyrattlerHarness = {
@@ -114,17 +118,31 @@
       if (report) console.error('debug.txt:\n' + report);
       if (!statusLine.classList.contains('fault')) say('The game stopped after an error (the report is in the browser\'s console). Reload the page to play again.', true);
     } else if (!statusLine.classList.contains('fault')) {
-      say('The game has ended. Reload the page to play again.');
+      document.getElementById('again').hidden = false;
     }
   }
 
-  var Module = window.Module = {
+  // The game is started anew in the same page, as on a first visit.
+  document.getElementById('again').addEventListener('click', function(event) {
+    event.currentTarget.hidden = true;
+    ended = false;
+    Module = window.Module = newModule();
+    start();
+  });
+
+  var waitingForGesture = !harness;
+  var Module;
+  function newModule() { return {
     arguments: args,
     canvas: canvas,
     skyrattlerFolder: folder,
     skyrattlerKeep: harness && !harness.keep ? null : keep,
     skyrattlerPasses: 0,
     preRun: [function() {
+      if (waitingForGesture) {
+        addRunDependency('gesture');
+        Module.skyrattlerHeld = true;
+      }
       Module.skyrattlerStarted = performance.now();
       FS.mkdirTree('/harness');
       if (harness && harness.keysText !== undefined) FS.writeFile('/harness/' + harness.keys, harness.keysText);
@@ -139,7 +157,31 @@
     onRuntimeInitialized: function() { if (!ended && !statusLine.classList.contains('fault')) say(''); },
     onExit: function(code) { finished(code, null); },
     onAbort: function(reason) { finished(1, String(reason)); }
-  };
+  }; }
+  Module = window.Module = newModule();
+
+  // The game waits behind the start screen for the first gesture, so that
+  // its logo and tune come after it, with sound.
+  var startScreen = document.getElementById('start');
+  startScreen.hidden = !waitingForGesture;
+  function gesture() {
+    if (!waitingForGesture) return;
+    waitingForGesture = false;
+    startScreen.hidden = true;
+    canvas.focus();
+    if (Module.skyrattlerHeld) {
+      Module.skyrattlerHeld = false;
+      removeRunDependency('gesture');
+    }
+  }
+  ['keydown', 'pointerdown', 'touchstart'].forEach(function(kind) { window.addEventListener(kind, gesture, true); });
+
+  if (query.get('debug') === '1') {
+    window.skyrattlerDebug = {
+      state: function() { return JSON.parse(UTF8ToString(Module._SkyrattlerStateDump())); },
+      screen: function() { return document.body.getAttribute('data-screen'); }
+    };
+  }
 
   // Browsers let a page make sound only after a gesture of the player: the
   // first key press, click or touch starts it, and the game is silent until then.
@@ -155,9 +197,18 @@
   // The game's keys play the game, not the page: no scrolling, no find bar,
   // no going back. Alt+Enter asks for the whole screen, as on the desktop.
   var gameKeys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'PageUp', 'PageDown', 'Home', 'End',
-                  'Backspace', 'Tab', 'F2', 'F3', 'Quote', 'Slash', 'Backquote', 'Enter', 'Pause'];
+                  'Backspace', 'Tab', 'F1', 'F2', 'F3', 'Quote', 'Slash', 'Backquote', 'Enter', 'Pause'];
+  // The browser's own keys (reload, full screen, closing the tab and the
+  // like) are the browser's: the game never hears them, so nothing keeps them.
+  var browserKeys = ['F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'F12'];
+  function browserKey(event) {
+    return event.ctrlKey || event.metaKey || browserKeys.indexOf(event.code) >= 0;
+  }
+  ['keydown', 'keyup', 'keypress'].forEach(function(kind) {
+    window.addEventListener(kind, function(event) { if (browserKey(event)) event.stopImmediatePropagation(); }, true);
+  });
   window.addEventListener('keydown', function(event) {
-    if (event.ctrlKey || event.metaKey) return;
+    if (browserKey(event) || event.target.id === 'name-field') return;
     if (event.altKey && event.code === 'Enter') {
       if (document.fullscreenElement) document.exitFullscreen();
       else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
@@ -171,6 +222,26 @@
     if (event.error && event.error.name === 'ExitStatus') event.preventDefault();
   });
   canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+
+  // The page's files are kept for visits without a network. A build newer
+  // than the one kept takes over at once while the game has not begun (the
+  // page is loaded again, whole, from it), else at the next visit.
+  if ('serviceWorker' in navigator && !harness) {
+    var hadWorker = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', function() {
+      if (hadWorker && !Module.calledRun) location.reload();
+    });
+    navigator.serviceWorker.register('sw.js').then(function(registration) {
+      function takeOver(worker) {
+        if (hadWorker && worker && !Module.calledRun) worker.postMessage('take over');
+      }
+      takeOver(registration.waiting);
+      registration.addEventListener('updatefound', function() {
+        var worker = registration.installing;
+        worker.addEventListener('statechange', function() { if (worker.state === 'installed') takeOver(worker); });
+      });
+    }).catch(function(e) { console.warn('The page cannot be kept for offline visits: ' + e); });
+  }
 
   function load() {
     var script = document.createElement('script');

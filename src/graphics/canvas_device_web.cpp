@@ -8,16 +8,11 @@
 
 namespace {
 
-SDL_Surface* shown = nullptr;  // the picture with the ramp applied
-
 void OpenCanvas(const DisplayOptions&) {
   StartVideoSystem();
   device.Window = SDL_CreateWindow("Skyrattler DX", 0, 0, device.Width, device.Height, 0);
   if (!device.Window) FailDevice(kErrNotAvailable, "Window not created");
   OpenOffscreenPicture();
-  shown = SDL_CreateRGBSurfaceWithFormat(0, device.Width, device.Height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!shown) FailDevice(kErrNotCreated, "Canvas picture not created");
-  SDL_SetSurfaceBlendMode(shown, SDL_BLENDMODE_NONE);
 }
 
 void CloseCanvas() {
@@ -26,28 +21,32 @@ void CloseCanvas() {
   device.Renderer = nullptr;
   device.Window = nullptr;
   CloseOffscreenPicture();
-  if (shown) SDL_FreeSurface(shown);
-  shown = nullptr;
 }
 
 void RestoreCanvas() {}
 
-// The ramp is applied to every level on the way, as the screen would; the
-// copy onto the canvas converts to whatever layout the canvas keeps.
+// The ramp is applied to every level on the way, as the screen would, and
+// each pixel is written straight in the layout the canvas keeps: a second
+// picture and a converting blit cost a slow phone a quarter of its pass.
 void PresentOnCanvas() {
   KeepPresentedPicture();
   SDL_Surface* canvas = SDL_GetWindowSurface(device.Window);
-  if (canvas && shown) {
+  if (canvas && canvas->format->BytesPerPixel == 4 && canvas->w >= device.Width && canvas->h >= device.Height) {
+    const SDL_PixelFormat& layout = *canvas->format;
+    uint32_t red[256], green[256], blue[256];
+    for (int level = 0; level < 256; ++level) {
+      red[level] = layout.Amask | (uint32_t(device.Levels[0][level]) << layout.Rshift);
+      green[level] = uint32_t(device.Levels[1][level]) << layout.Gshift;
+      blue[level] = uint32_t(device.Levels[2][level]) << layout.Bshift;
+    }
     for (int32_t y = 0; y < device.Height; ++y) {
       const uint32_t* from = KeptPictureRow(y);
-      uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(shown->pixels) + y * shown->pitch);
+      uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(canvas->pixels) + y * canvas->pitch);
       for (int32_t x = 0; x < device.Width; ++x) {
         uint32_t p = from[x];
-        to[x] = 0xFF000000u | (uint32_t(device.Levels[0][(p >> 16) & 0xFF]) << 16) |
-                (uint32_t(device.Levels[1][(p >> 8) & 0xFF]) << 8) | device.Levels[2][p & 0xFF];
+        to[x] = red[(p >> 16) & 0xFF] | green[(p >> 8) & 0xFF] | blue[p & 0xFF];
       }
     }
-    SDL_BlitSurface(shown, nullptr, canvas, nullptr);
     SDL_UpdateWindowSurface(device.Window);
   }
   WaitForNextPass();

@@ -35,7 +35,7 @@ TEST(Generator, SameSourcesGiveTheSameBytes) {
     EXPECT_TRUE(ReadFile(built + rel) == ReadFile(entry.path().string())) << rel << " differs";
     ++compared;
   }
-  EXPECT_EQ(compared, 40) << "22 pictures, 16 sounds and the two icons";
+  EXPECT_EQ(compared, 42) << "22 pictures, 16 sounds and the four icons (two for the desktop, two for the web page)";
 }
 
 TEST(Generator, BrokenSourcesStopItWithTheirName) {

@@ -147,6 +147,19 @@ Image Downsample(const Image& src) {
 }  // namespace
 
 // The desktop icon: the chopper over hills on a rounded tile.
+namespace {
+
+// The web page's home-screen icons are larger than the drawing: each pixel
+// of it becomes a block, as the game's own picture does in the page.
+Image ScaleUp(const Image& src, int size) {
+  Image out = MakeImage(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) Put(out, x, y, Get(src, x * src.W / size, y * src.H / size));
+  return out;
+}
+
+}  // namespace
+
 Image IconPicture(const Art& art, int size) {
   Image big = MakeImage(128, 128);
   SkyGradient(big, C(art, "sky_hi"), C(art, "sky_lo"), 128);
@@ -159,5 +172,6 @@ Image IconPicture(const Art& art, int size) {
       if (d > 22.0f) Put(big, x, y, Clear);
       else if (d > 19.5f) Put(big, x, y, C(art, "ink"));
     }
-  return size >= 128 ? big : Downsample(big);
+  if (size < 128) return Downsample(big);
+  return size == 128 ? big : ScaleUp(big, size);
 }

@@ -1,6 +1,6 @@
 // Builds every picture and sound of the game from the sources in assets/:
 //   assetgen ASSETS_FOLDER OUTPUT_FOLDER
-// Writes the archive members into OUTPUT_FOLDER, the desktop icons into
+// Writes the archive members into OUTPUT_FOLDER, the desktop and web icons into
 // OUTPUT_FOLDER/icons, and scratch files into OUTPUT_FOLDER/work. The same
 // sources always give the same bytes.
 #include <algorithm>
@@ -45,7 +45,7 @@ void WritePictures(const Art& art, const fs::path& out) {
   };
   for (const auto& [name, img] : pictures) SaveBmp(img, (out / (std::string(name) + ".bmp")).string());
   SavePng(ConsolePicture(art), (out / "console.png").string());
-  for (int size : {64, 128}) {
+  for (int size : {64, 128, 192, 512}) {
     fs::path dir = out / "icons" / (std::to_string(size) + "x" + std::to_string(size));
     fs::create_directories(dir);
     SavePng(IconPicture(art, size), (dir / "skyrattler.png").string());

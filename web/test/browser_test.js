@@ -453,6 +453,7 @@ async function playsWithKeysAndPad(work) {
       };
     });
     await page.goto(options.base + 'index.html');
+    await page.mouse.click(10, 10);
     // A point of the picture: the menu's blue panel, or the sky of a game.
     const sample = () => page.evaluate(() => {
       const pixel = document.getElementById('canvas').getContext('2d').getImageData(300, 150, 1, 1).data;
@@ -472,6 +473,12 @@ async function playsWithKeysAndPad(work) {
       return event.defaultPrevented;
     }));
     check('arrows, Space and the like do not scroll or search the page', kept.every(Boolean), JSON.stringify(kept));
+    const browsers = await page.evaluate(() => [['F5'], ['F11'], ['KeyR', true], ['KeyW', true]].map(([code, ctrl]) => {
+      const event = new KeyboardEvent('keydown', {code, key: code, ctrlKey: !!ctrl, cancelable: true, bubbles: true});
+      document.body.dispatchEvent(event);
+      return event.defaultPrevented;
+    }));
+    check('F5, F11, Ctrl+R and Ctrl+W are left to the browser', !browsers.some(Boolean), JSON.stringify(browsers));
     // Closing the tab saves the tables at once: the stored copies are taken
     // away, the page told it is going, and the storage read back afterwards.
     await inStorage(page, writeEntries, []);
@@ -538,6 +545,7 @@ async function measure(work) {
       };
     });
     await page.goto(options.base + 'index.html');
+    await page.mouse.click(10, 10);
     await page.waitForFunction(() => window.Module && Module.skyrattlerPasses > 0, null, {timeout: 60000});
     await page.waitForTimeout(7000);
     const soundBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext.state);
