@@ -30,6 +30,8 @@ std::vector<KeyEvent> script;
 size_t nextScriptEvent = 0;
 bool passBuilt = false;
 
+void (*keyTableTap)(uint8_t keys[256]) = nullptr;
+
 std::ofstream recording;
 uint8_t recordedKeys[256] = {};
 
@@ -72,6 +74,7 @@ void BuildKeyTable() {
   ReadDeviceKeys(devices);
   CombineKeys(devices, KeyState);
   std::fill(std::begin(tappedKeys), std::end(tappedKeys), false);
+  if (mainLoop && keyTableTap) keyTableTap(KeyState);
   if (mainLoop) RecordKeyTable();
 }
 
@@ -108,6 +111,8 @@ bool BindKey(uint8_t physical, uint8_t code) {
 }
 
 void ClearKeyBindings() { bindingCount = 0; }
+
+void SetKeyTableTap(void (*tap)(uint8_t keys[256])) { keyTableTap = tap; }
 
 void HoldKey(uint8_t code, bool down) { heldKeys[code] = down; }
 

@@ -51,6 +51,11 @@ void SetKeyScript(std::vector<KeyEvent> events);
 bool StartKeyRecording(const std::string& path);
 void StopKeyRecording();
 
+// A replay's hand on the finished table of every main-loop pass: a
+// recorder reads it, a player writes the recorded table over it. Null for
+// none.
+void SetKeyTableTap(void (*tap)(uint8_t keys[256]));
+
 // The keyboard as a fresh start finds it: no keys, taps, bindings, script
 // or text-entry latches, and the next read begins a pass.
 void ResetInput();

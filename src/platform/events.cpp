@@ -88,7 +88,7 @@ void ShowKey(KeySource& source, int code) {
     if (source.Shown[code] != 128) source.UnseenPress[code] = true;
     source.ReleaseWaiting[code] = false;
   } else if (source.UnseenPress[code]) {
-    if (!source.ReleaseWaiting[code]) source.WaitingSince[code] = GetTickCount();
+    if (!source.ReleaseWaiting[code]) source.WaitingSince[code] = DeviceTickCount();
     source.ReleaseWaiting[code] = true;
     return;
   }
@@ -277,6 +277,6 @@ void ProcessWindowEvents() {
         break;
     }
   }
-  ForgetOldTaps(keyboard, GetTickCount());
-  ForgetOldTaps(pad, GetTickCount());
+  ForgetOldTaps(keyboard, DeviceTickCount());
+  ForgetOldTaps(pad, DeviceTickCount());
 }

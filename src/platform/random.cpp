@@ -42,3 +42,11 @@ float Rnd() {
   // 24 random bits give every single-precision fraction in [0, 1) exactly.
   return static_cast<float>(generator() >> 40) * (1.0f / 16777216.0f);
 }
+
+RandomSourceRec RandomSourceState() { return {baseSeed, reseedCount}; }
+
+void RestoreRandomSource(const RandomSourceRec& state) {
+  baseSeed = state.Seed;
+  reseedCount = state.Reseeds;
+  generator.seed(Mix(baseSeed));
+}

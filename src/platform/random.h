@@ -10,3 +10,13 @@ void SetRandomSeed(uint64_t seed);
 void Randomize();
 // A uniform fraction r with 0 <= r < 1, in single precision.
 float Rnd();
+
+// Where the source stands between reseeds: the fixed seed and how many
+// reseeds it has had. The next reseed depends on nothing else but the
+// clock, so a replay that puts this back draws what the game drew.
+struct RandomSourceRec {
+  uint64_t Seed;
+  uint64_t Reseeds;
+};
+RandomSourceRec RandomSourceState();
+void RestoreRandomSource(const RandomSourceRec& state);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -22,6 +23,7 @@ std::string dataFolder;
 uint32_t clockStep = 0;
 uint32_t virtualNow = 0;
 bool headlessRun = false;
+uint32_t (*clockTap)(uint32_t) = nullptr;
 
 std::string WithSlash(std::string folder) {
   if (folder.empty() || folder.back() != '/') folder += '/';
@@ -43,10 +45,19 @@ void ConfigureSystem(const std::string& folder, uint32_t virtualClockStep, bool 
 bool IsHeadless() { return headlessRun; }
 bool UsesVirtualClock() { return clockStep != 0; }
 
-uint32_t GetTickCount() {
+uint32_t DeviceTickCount() {
   if (clockStep != 0) return virtualNow;
   return SDL_GetTicks();
 }
+
+uint32_t GetTickCount() {
+  uint32_t reading = DeviceTickCount();
+  return clockTap ? clockTap(reading) : reading;
+}
+
+void SetClockTap(uint32_t (*tap)(uint32_t reading)) { clockTap = tap; }
+
+int64_t CalendarSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
 void Sleep(uint32_t milliseconds) {
   if (clockStep != 0) {
@@ -277,6 +288,13 @@ bool AppendToFile(const std::string& path, const std::string& bytes, std::string
     error = errno;
   }
   return ok || FailErrno(failure, error);
+}
+
+bool MakeFolder(const std::string& path, std::string* failure) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? true : Fail(failure, KindOf(info.st_mode));
+  if (::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
+  return FailErrno(failure, errno);
 }
 
 bool FolderWritable(const std::string& folder, std::string* failure) {

@@ -14,6 +14,15 @@ bool IsHeadless();
 bool UsesVirtualClock();
 
 uint32_t GetTickCount();
+// A replay stands between the game and its clock: while a tap is set, every
+// reading GetTickCount gives passes through it, so a recorder can note it
+// and a player can hand back the recorded one in its place.
+void SetClockTap(uint32_t (*tap)(uint32_t reading));
+// The same clock, never tapped: for the platform's own book-keeping (how
+// long a key has waited), which is no reading of the game's.
+uint32_t DeviceTickCount();
+// Seconds since 1970 by the system's calendar clock, for naming files.
+int64_t CalendarSeconds();
 void Sleep(uint32_t milliseconds);
 // Called once per presented frame: the virtual clock moves on by its step.
 void AdvanceVirtualClock();
@@ -71,6 +80,8 @@ bool WriteScratchFile(const std::string& path, const std::string& bytes, std::st
 bool AppendToFile(const std::string& path, const std::string& bytes, std::string* failure = nullptr);
 // Whether the game may create files in folder (false on a read-only folder
 // or file system), without writing anything there.
+// Makes the folder at path unless a folder stands there already.
+bool MakeFolder(const std::string& path, std::string* failure = nullptr);
 bool FolderWritable(const std::string& folder, std::string* failure = nullptr);
 // Names (not paths) of the regular files in folder matching a '*'/'?'
 // pattern, case-insensitively, sorted so that every run sees the same order.

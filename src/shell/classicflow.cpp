@@ -9,6 +9,7 @@
 #include "graphics/fonts.h"
 #include "graphics/textures.h"
 #include "shell/newgame.h"
+#include "shell/replay.h"
 
 namespace {
 
@@ -167,6 +168,7 @@ void ClassicFaceRight() {
 
 void ClassicPlayAgain() {
   if (ClassicScreen != ClassicGameScreen || !ClassicOver) return;
+  NoteGameStart();
   ResetClassic();
 }
 

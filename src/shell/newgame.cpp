@@ -9,6 +9,7 @@
 #include "forces/soldiers.h"
 #include "forces/tanks.h"
 #include "platform/random.h"
+#include "shell/replay.h"
 #include "world/bombs.h"
 #include "world/chopper.h"
 #include "world/level.h"
@@ -16,6 +17,7 @@
 // The random source is reseeded first: the level's theme and name are the
 // only draws a new game makes, and they come straight after it.
 void NewGame() {
+  NoteGameStart();
   ResetClassicMessage();
   ResetGameState();
   Randomize();

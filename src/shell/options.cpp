@@ -56,6 +56,11 @@ constexpr const char* kUsage =
     "  --frames N               quit after main-loop pass N\n"
     "  --screenshot N:FILE.png  save the picture of pass N (repeatable)\n"
     "  --dump-state FILE.json   write the game state at the end of the run\n"
+    "  --replay FILE            watch a kept game again (Space pause, Right/F faster,\n"
+    "                           Esc stop)\n"
+    "  --replays                list the kept replays\n"
+    "  --verify FILE            replay a game without window, sound or drawing and\n"
+    "                           print a JSON verdict (exit 0 valid, 1 not)\n"
     "  --help                   show this help\n"
     "  --version                show the version\n";
 
@@ -190,6 +195,12 @@ bool ParseOptions(int argc, char** argv, LaunchOptions& options, std::string& er
       options.Screenshots.push_back(shot);
     } else if (arg == "--dump-state") {
       if (!value(i, arg, options.DumpState)) return false;
+    } else if (arg == "--replay") {
+      if (!value(i, arg, options.ReplayFile)) return false;
+    } else if (arg == "--verify") {
+      if (!value(i, arg, options.VerifyFile)) return false;
+    } else if (arg == "--replays") {
+      options.ListReplays = true;
     } else {
       error = "unknown option '" + arg + "' (try --help)";
       return false;

@@ -29,6 +29,9 @@ struct LaunchOptions {
   std::vector<Screenshot> Screenshots;
   std::string DumpState;
   std::string RecordFile;
+  std::string ReplayFile;  // watch this replay instead of playing
+  std::string VerifyFile;  // verify this replay and print the verdict
+  bool ListReplays = false;
   std::string SettingsFile;  // empty: settings.cfg in the program folder, none when headless
 };
 

@@ -108,7 +108,8 @@ std::vector<std::pair<std::string, std::string>> KnownValues(const SettingsRec& 
           {"integer_scale", Flag(s.IntegerScale)},
           {"pause_on_focus_loss", Flag(s.PauseOnFocusLoss)},
           {"classic_background", Number(s.ClassicRed) + " " + Number(s.ClassicGreen) + " " + Number(s.ClassicBlue)},
-          {"steady_messages", Flag(s.SteadyMessages)}};
+          {"steady_messages", Flag(s.SteadyMessages)},
+          {"replays_kept", std::to_string(s.ReplaysKept)}};
 }
 
 // A line's key, lower-cased, or "" for a blank line, a comment or garbage.
@@ -162,6 +163,9 @@ SettingsRec ParseSettings(const std::string& text, std::vector<std::string>& not
       ok = ParseColour(value, s.ClassicRed, s.ClassicGreen, s.ClassicBlue);
     } else if (key == "steady_messages") {
       ok = ParseFlag(value, s.SteadyMessages);
+    } else if (key == "replays_kept") {
+      ok = ParseWhole(value, whole) && whole >= 0 && whole <= 10000;
+      if (ok) s.ReplaysKept = whole;
     } else if (key.size() > 4 && key.rfind("bind", 0) == 0 && std::isspace(static_cast<unsigned char>(key[4]))) {
       ok = ParseBinding(key, value, binding);
       if (ok) s.Bindings.push_back(binding);

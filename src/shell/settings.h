@@ -27,6 +27,8 @@ struct SettingsRec {
   bool PauseOnFocusLoss = true;
   float ClassicRed = 0, ClassicGreen = 0, ClassicBlue = 0;
   bool SteadyMessages = false;
+  // Replays of games outside the high-score tables: the newest this many stay.
+  int32_t ReplaysKept = 20;
   std::vector<KeyBindingRec> Bindings;
 };
 

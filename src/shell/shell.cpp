@@ -27,6 +27,8 @@
 #include "shell/highscore.h"
 #include "shell/modern.h"
 #include "shell/options.h"
+#include "shell/replay.h"
+#include "shell/replay_commands.h"
 #include "shell/settings.h"
 #include "shell/statedump.h"
 #include "sound/music.h"
@@ -130,6 +132,7 @@ bool SetUpLaunch(int argc, char** argv, int& exitCode) {
     exitCode = 2;
     return false;
   }
+  if (RunReplayCommand(exitCode)) return false;
   ConfigureSystem(Options.DataDir, Options.VirtualClockStep, Options.Headless);
   CatchQuitSignals();
   if (!ClaimProgramFolder(exitCode)) return false;
@@ -139,6 +142,7 @@ bool SetUpLaunch(int argc, char** argv, int& exitCode) {
     return false;
   }
   SetKeyScript(Options.Keys);
+  if (Options.ReplayFile.empty()) StartReplayRecorder();
   if (Options.HasSeed) SetRandomSeed(Options.Seed);
   LoadSettings(SettingsPath(Options.SettingsFile, Options.Headless, ProgramFolder()));
   SetDisplayOptions(DisplayOptionsFor(Options, Settings));
@@ -260,6 +264,7 @@ void RunMainLoopPass() {
   FrameToggle = !FrameToggle;
   RenderFrame();
   if (Options.Frames > 0 && PassNumber >= Options.Frames) QuitRequested = true;
+  EndReplayPass();
 }
 
 void RunMainLoop() {
@@ -288,13 +293,19 @@ bool ShutDown() {
 int RunProgram(int argc, char** argv) {
   int exitCode = 0;
   if (!SetUpLaunch(argc, argv, exitCode)) return exitCode;
+  if (!Options.ReplayFile.empty()) return WatchReplay();
   StartUp();
   RunMainLoop();
+  FinishReplayRecording();
+  WriteStateDump();
+  StopKeyRecording();
+  return ShutDown() ? 0 : 1;
+}
+
+void WriteStateDump() {
   if (!Options.DumpState.empty()) {
     std::ofstream dump(Options.DumpState, std::ios::binary | std::ios::trunc);
     dump << DumpGameState();
     if (!dump) std::fprintf(stderr, "skyrattler: could not write state dump '%s'\n", Options.DumpState.c_str());
   }
-  StopKeyRecording();
-  return ShutDown() ? 0 : 1;
 }

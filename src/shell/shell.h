@@ -25,6 +25,8 @@ void RunMainLoop();
 // Saves the high scores and tidies up; false when the scores could not be
 // saved (the player has been told, and the log is kept).
 bool ShutDown();
+// The harness's --dump-state file, when it asked for one.
+void WriteStateDump();
 // One pass of the main loop (exposed for tests).
 void RunMainLoopPass();
 void RunCurrentScreen();

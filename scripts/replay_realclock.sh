@@ -1,0 +1,61 @@
+#!/bin/sh
+# A modern and a classic game played on the real clock in a window under
+# Xvfb, with keys sent from outside (xdotool): a bomb run, a pause and a
+# focus loss; then --verify of the kept replay, and a headless --replay of it
+# must end in the live game's state dump, field by field (all but the
+# console's start-up lines and AudioAvailable: the window had sound, the
+# headless replay has none).
+# Usage: scripts/replay_realclock.sh BUILD_DIR   (needs xvfb, xdotool)
+set -eu
+build="$(cd "$1" && pwd)"
+work="$(mktemp -d)"
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+export SDL_AUDIODRIVER=dummy
+
+key() { xdotool keydown "$1"; sleep "${2:-0.1}"; xdotool keyup "$1"; }
+
+play() {  # $1: modern or classic
+  folder="$work/$1"
+  mkdir -p "$folder"
+  cp "$build/graphics.qpk" "$build/sound.qpk" "$folder/"
+  "$build/skyrattler" --windowed --data-dir "$folder" --settings "$folder/settings.cfg" \
+    --dump-state "$folder/live.json" &
+  game=$!
+  sleep 7  # start-up and the logo
+  xdotool search --sync --pid "$game" windowactivate --sync >/dev/null 2>&1 || true
+  if [ "$1" = modern ]; then
+    key Return; sleep 3; key Up 1; xdotool keydown Right; xdotool keydown space; sleep 2
+    xdotool keyup space; xdotool keyup Right; key p; sleep 1; key p
+    xdotool keydown Left; key space 1.5; xdotool keyup Left; key Escape; sleep 3
+  else
+    key Down; key Return; sleep 1; key F2; sleep 1; key space 2; key p; sleep 1; key p
+    key Left; key space 1; key Escape; sleep 1
+  fi
+  kill -TERM "$game"
+  wait "$game" || true
+  replay="$(ls "$folder/replays/"*.skyreplay | head -n 1)"
+  "$build/skyrattler" --verify "$replay" --data-dir "$folder" > "$folder/verdict.json"
+  "$build/skyrattler" --headless --virtual-clock 16 --data-dir "$folder" --replay "$replay" \
+    --dump-state "$folder/replayed.json"
+  python3 - "$folder/live.json" "$folder/replayed.json" <<'PY'
+import json, sys
+live, replayed = (json.load(open(path)) for path in sys.argv[1:3])
+differ = []
+def walk(a, b, at):
+    if isinstance(a, dict):
+        for k in a:
+            if k not in ("ConsoleLines", "AudioAvailable"): walk(a[k], b.get(k) if isinstance(b, dict) else None, at + k + ".")
+    elif isinstance(a, list) and isinstance(b, list) and len(a) == len(b):
+        for i, (u, v) in enumerate(zip(a, b)): walk(u, v, at + str(i) + ".")
+    elif a != b:
+        differ.append(f"{at} live {a} replayed {b}")
+walk(live, replayed, "")
+if differ: sys.exit("\n".join(differ))
+PY
+  grep -q '"valid":true' "$folder/verdict.json"
+  echo "$1: $(wc -c < "$replay") bytes, $(grep '"passes"' "$folder/verdict.json")  same state"
+}
+
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"; fi
+play modern
+play classic

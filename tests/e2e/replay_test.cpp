@@ -1,0 +1,154 @@
+// Whole games recorded as replays: the replay plays out the same game to
+// the last field of the state dump, with and without drawing, and every
+// kind of damaged recording is turned away with its reason.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "shell/replay_file.h"
+#include "shell/replay_verify.h"
+#include "test_support.h"
+
+namespace {
+
+// A modern game with a bomb run, a pause and Esc, then the results; and a
+// classic game with bombs, a pause, the end by Esc and the play-again
+// question left standing.
+const char* kModernKeys =
+    "10 RETURN down\n12 RETURN up\n100 UP down\n160 UP up\n170 RIGHT down\n200 SPACE down\n400 SPACE up\n"
+    "420 RIGHT up\n430 LEFT down\n500 P down\n502 P up\n560 P down\n562 P up\n600 SPACE down\n700 SPACE up\n"
+    "800 LEFT up\n900 ESCAPE down\n902 ESCAPE up\n";
+const char* kClassicKeys =
+    "10 DOWN down\n12 DOWN up\n20 RETURN down\n22 RETURN up\n40 F2 down\n42 F2 up\n60 SPACE down\n300 SPACE up\n"
+    "320 P down\n322 P up\n360 P down\n362 P up\n400 LEFT down\n402 LEFT up\n420 SPACE down\n700 SPACE up\n"
+    "800 ESCAPE down\n802 ESCAPE up\n";
+
+// The same modern game, left from the results with Space: the end of the
+// recording is the end of the game.
+const std::string kModernLeftKeys = std::string(kModernKeys) + "1010 SPACE down\n1012 SPACE up\n";
+
+struct Played {
+  std::string Folder;
+  std::string Replay;  // path of the kept replay
+  std::string LiveDump;
+};
+
+Played PlayRecordedGame(const std::string& name, const char* keys, const char* frames = "1000") {
+  Played played;
+  played.Folder = MakeTempFolder("replay-" + name);
+  EXPECT_TRUE(CopyGameArchives(played.Folder));
+  WriteFile(played.Folder + "game.keys", keys);
+  GameRun run = RunGame(played.Folder, {"--virtual-clock", "16", "--seed", "3", "--keys", played.Folder + "game.keys",
+                                        "--frames", frames, "--dump-state", played.Folder + "live.json"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+  played.LiveDump = ReadFile(played.Folder + "live.json");
+  std::vector<std::string> kept = FolderNames(played.Folder + "replays/");
+  EXPECT_EQ(kept.size(), 1u);
+  if (!kept.empty()) played.Replay = played.Folder + "replays/" + kept[0];
+  return played;
+}
+
+// The dump without the console's lines, which hold the start-up that
+// --verify leaves out.
+std::string WithoutConsole(const std::string& dump) {
+  size_t from = dump.find("\"ConsoleLines\"");
+  if (from == std::string::npos) return dump;
+  size_t to = dump.find(']', from);
+  return dump.substr(0, from) + dump.substr(to + 1);
+}
+
+void ExpectSameGameAgain(const Played& played) {
+  GameRun verify = RunGame(played.Folder, {"--verify", played.Replay, "--dump-state", played.Folder + "verify.json"});
+  EXPECT_EQ(verify.ExitCode, 0) << verify.Stdout << verify.Stderr;
+  EXPECT_NE(verify.Stdout.find("\"valid\":true"), std::string::npos) << verify.Stdout;
+  GameRun replay = RunGame(played.Folder, {"--virtual-clock", "16", "--replay", played.Replay, "--dump-state",
+                                           played.Folder + "replay.json"});
+  EXPECT_EQ(replay.ExitCode, 0) << replay.Stderr;
+  EXPECT_EQ(ReadFile(played.Folder + "replay.json"), played.LiveDump);
+  EXPECT_EQ(WithoutConsole(ReadFile(played.Folder + "verify.json")), WithoutConsole(played.LiveDump));
+}
+
+}  // namespace
+
+TEST(Replay, AModernGamePlaysAgainToTheSameState) {
+  Played played = PlayRecordedGame("modern", kModernKeys);
+  ASSERT_FALSE(played.Replay.empty());
+  EXPECT_NE(played.Replay.find("_modern_"), std::string::npos);
+  ExpectSameGameAgain(played);
+  GameRun list = RunGame(played.Folder, {"--replays"});
+  EXPECT_NE(list.Stdout.find("modern   difficulty 1"), std::string::npos) << list.Stdout;
+}
+
+TEST(Replay, AClassicGamePlaysAgainToTheSameState) {
+  Played played = PlayRecordedGame("classic", kClassicKeys);
+  ASSERT_FALSE(played.Replay.empty());
+  EXPECT_NE(played.Replay.find("_classic_"), std::string::npos);
+  ExpectSameGameAgain(played);
+}
+
+TEST(Replay, DamagedRecordingsAreTurnedAwayWithTheirReason) {
+  Played played = PlayRecordedGame("damaged", kModernLeftKeys.c_str(), "1100");
+  ASSERT_FALSE(played.Replay.empty());
+  std::string good = ReadFile(played.Replay);
+  ReplayRec original;
+  std::string reason;
+  ASSERT_TRUE(DecodeReplay(good, original, reason)) << reason;
+  uint64_t rules = original.Rules;
+  auto edited = [&](const std::function<void(ReplayRec&)>& edit) {
+    ReplayRec r = original;
+    edit(r);
+    return EncodeReplay(r);
+  };
+  std::string otherVersion = good;
+  otherVersion[8] = 9;
+  std::string flipped = good;
+  flipped[flipped.size() / 2] ^= 0x10;
+  struct Case {
+    const char* What;
+    std::string Bytes;
+    const char* Reason;
+  } cases[] = {
+      {"the file as kept", good, ""},
+      {"no replay at all", "#!/bin/sh\n", "not a replay file"},
+      {"another format", otherVersion, "unknown format version 9"},
+      {"cut after the header", good.substr(0, 20), "truncated file"},
+      {"cut at a quarter", good.substr(0, good.size() / 4), "truncated file"},
+      {"cut near the end", good.substr(0, good.size() - 3), "truncated file"},
+      {"a byte changed", flipped, "damaged"},
+      {"other rules", edited([](ReplayRec& r) { r.Rules ^= 1; }), "another rules identity"},
+      {"score edited", edited([](ReplayRec& r) { r.Figures.Score += 50; }), "the figures in the file differ"},
+      {"bombs edited", edited([](ReplayRec& r) { r.Figures.BombsOnTarget += 2; }), "the figures in the file differ"},
+      {"a cheat flag set", edited([](ReplayRec& r) { r.Cheats |= ReplayCheatInvulnerable; }), "cheats used"},
+      {"gravity changed", edited([](ReplayRec& r) { r.Gravity = 0.25; }), "cheats used"},
+      {"difficulty edited", edited([](ReplayRec& r) { r.Difficulty = 3; }), "options differ"},
+      {"not ended", edited([](ReplayRec& r) { r.Figures.Ended = false; }), "the game did not end"},
+      {"the clock runs backwards", edited([](ReplayRec& r) { r.Clock[r.Clock.size() / 2] -= 500; }),
+       "the clock runs backwards"},
+      {"the clock crawls", edited([](ReplayRec& r) { for (uint32_t& t : r.Clock) t /= 32; }),
+       "slower than the game allows"},
+      {"a pass added", edited([](ReplayRec& r) {
+         r.Passes.push_back({3, 0});
+         for (int i = 0; i < 3; ++i) r.Clock.push_back(r.Clock.back() + 16);
+       }),
+       "after the game's end"},
+      {"a key changed", edited([](ReplayRec& r) { r.KeyChanges[r.KeyChanges.size() / 2] = 0x39; }),
+       "does not follow its recording"},
+      {"a reading dropped", edited([](ReplayRec& r) {
+         r.Passes[r.Passes.size() / 2].Readings -= 1;
+         r.Clock.erase(r.Clock.begin() + r.Clock.size() / 2);
+       }),
+       "does not follow its recording"},
+  };
+  for (const Case& c : cases) {
+    ReplayVerdictRec verdict = VerifyReplay(c.Bytes, rules);
+    EXPECT_EQ(verdict.Valid, std::string(c.Reason).empty()) << c.What << ": " << verdict.Reason;
+    EXPECT_NE(verdict.Reason.find(c.Reason), std::string::npos) << c.What << ": " << verdict.Reason;
+  }
+  // The command line says the same, with exit status 1.
+  WriteFile(played.Folder + "edited.skyreplay", cases[8].Bytes);
+  GameRun run = RunGame(played.Folder, {"--verify", played.Folder + "edited.skyreplay"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Stdout.find("\"valid\":false"), std::string::npos) << run.Stdout;
+  EXPECT_NE(run.Stdout.find("the figures in the file differ"), std::string::npos) << run.Stdout;
+}
