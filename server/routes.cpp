@@ -68,7 +68,12 @@ void Submit(const httplib::Request& req, httplib::Response& res, const httplib::
   int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
   if (!TakeSubmissionSlot(req.remote_addr, nowMs)) return Fail(res, 429, "too many submissions; try again in a minute");
   std::string body, why;
-  if (!ReadBody(reader, settings, body, why)) return Fail(res, why == "the replay is too big" ? 413 : 400, why);
+  if (!ReadBody(reader, settings, body, why)) {
+    // The library refuses a declared length beyond the limit before any byte reaches us.
+    if (res.status == 413) why = "the replay is too big";
+    if (why.empty()) why = "the replay was cut off";
+    return Fail(res, why == "the replay is too big" ? 413 : 400, why);
+  }
   if (QueuedCount() >= settings.MostQueued) return Fail(res, 503, "the server is busy; try again later");
   bool added = false;
   SubmissionRec s;

@@ -43,6 +43,9 @@ const char* kUsage =
     "  --per-minute N         submissions per address per minute (default 10)\n"
     "  --queue-limit N        submissions waiting before new ones are turned away (default 1000)\n"
     "  --answer-seconds N     how long a submitter waits for the verdict (default 30)\n"
+    "  --body-seconds N       how long a replay may take to arrive (default 10)\n"
+    "  --retake-seconds N     a submission a worker took longer ago is taken again: that\n"
+    "                         worker died (default twice the verification's wall time)\n"
     "  --web DIR              also serve the browser game from DIR under /game/\n";
 
 std::string ProgramFolder() {
@@ -73,7 +76,7 @@ bool ReadOptions(int argc, char** argv, ServerOptions& o) {
   o.Db = folder + "/scores.db";
   o.Workers.Limits.Program = folder + "/skyrattler";
   o.Workers.Count = std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 8);
-  int seconds = 20;
+  int seconds = 20, retake = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help") return std::fputs(kUsage, stdout), std::exit(0), false;
@@ -89,6 +92,8 @@ bool ReadOptions(int argc, char** argv, ServerOptions& o) {
     else if (arg == "--verify-memory") ok = ReadCount(value, 16, 65536, o.Workers.Limits.MemoryMegabytes);
     else if (arg == "--per-minute") ok = ReadCount(value, 1, 1000000, o.PerMinute);
     else if (arg == "--answer-seconds") ok = ReadCount(value, 0, 600, o.Routes.AnswerSeconds);
+    else if (arg == "--retake-seconds") ok = ReadCount(value, 1, 7200, retake);
+    else if (arg == "--body-seconds") ok = ReadCount(value, 1, 600, o.Routes.BodySeconds);
     else if (arg == "--queue-limit") {
       int limit = 0;
       ok = ReadCount(value, 1, 10000000, limit);
@@ -98,7 +103,7 @@ bool ReadOptions(int argc, char** argv, ServerOptions& o) {
   }
   o.Workers.Limits.CpuSeconds = seconds;
   o.Workers.Limits.WallSeconds = seconds + 5;
-  o.Workers.StaleSeconds = 2 * (seconds + 5);
+  o.Workers.StaleSeconds = retake ? retake : 2 * (seconds + 5);
   return true;
 }
 
