@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
 libsdl2-image-dev libfontconfig-dev fonts-dejavu-core libgtest-dev libbenchmark-dev \
 flite lame pocketsphinx pocketsphinx-en-us python3 clang-14 libclang-rt-14-dev desktop-file-utils appstream xvfb \
-xauth"
+xauth libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql"
 
 missing=""
 for p in $PACKAGES; do
