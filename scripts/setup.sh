@@ -13,14 +13,14 @@ GAME_PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev li
 libsdl2-image-dev libfontconfig-dev fonts-dejavu-core flite lame"
 PACKAGES="$GAME_PACKAGES libgtest-dev libbenchmark-dev \
 pocketsphinx pocketsphinx-en-us python3 clang-14 libclang-rt-14-dev desktop-file-utils appstream xvfb \
-xauth xdotool fonts-liberation2 xfonts-base"
-SUITE="-DSKYRATTLER_TESTS=ON -DSKYRATTLER_BENCH=ON"
+xauth xdotool fonts-liberation2 xfonts-base libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql"
+SUITE="-DSKYRATTLER_TESTS=ON -DSKYRATTLER_BENCH=ON -DSKYRATTLER_SERVER=ON"
 if [ "$1" = "--game" ]; then
   shift
   PACKAGES="$GAME_PACKAGES"
   # A build folder already set up for the tests keeps them.
   SUITE=""
-  [ -f build/CMakeCache.txt ] || SUITE="-DSKYRATTLER_TESTS=OFF -DSKYRATTLER_BENCH=OFF"
+  [ -f build/CMakeCache.txt ] || SUITE="-DSKYRATTLER_TESTS=OFF -DSKYRATTLER_BENCH=OFF -DSKYRATTLER_SERVER=OFF"
 fi
 
 missing=""
