@@ -5,6 +5,7 @@
 
 #include "graphics/device_state.h"
 #include "platform/browser.h"
+#include "platform/events.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ void OpenCanvas(const DisplayOptions&) {
   device.Window = SDL_CreateWindow("Skyrattler DX", 0, 0, device.Width, device.Height, 0);
   if (!device.Window) FailDevice(kErrNotAvailable, "Window not created");
   OpenOffscreenPicture();
+  // The page scales the canvas by its style alone: the pointer comes in the
+  // canvas's own pixels, which are the picture's.
+  SetPointerPictureArea(0, 0, device.Width, device.Height, device.Width, device.Height);
 }
 
 void CloseCanvas() {
