@@ -1,23 +1,46 @@
-// The screen in a web page: the harness's offscreen picture, copied onto
-// the page's canvas at every present. The canvas is the window's own
-// surface; the page scales it.
+// The screen in a web page: the harness's offscreen picture, put on the
+// page's canvas at every present. The page scales the canvas.
 #include <SDL.h>
+#include <emscripten.h>
+
+#include <cstring>
+#include <vector>
 
 #include "graphics/device_state.h"
 #include "platform/browser.h"
 
 namespace {
 
-SDL_Surface* shown = nullptr;  // the picture with the ramp applied
+// The canvas's own layout (bytes red, green, blue, alpha) of rows
+// top..bottom of the picture, put on the canvas as they are: no copy
+// through a window surface and no conversion by the browser's glue.
+EM_JS(void, PutCanvasRows, (const void* pixels, int width, int top, int bottom), {
+  var canvas = Module['canvas'];
+  var context = Module['skyrattlerCanvas'];
+  if (!context || context.canvas !== canvas) context = Module['skyrattlerCanvas'] = canvas.getContext('2d', {alpha: false});
+  var rows = new Uint8ClampedArray(HEAPU8.buffer, pixels + top * width * 4, (bottom - top) * width * 4);
+  context.putImageData(new ImageData(rows, width, bottom - top), 0, top);
+});
+
+// The source picture last shown (before the ramp), the ramp it was shown
+// through, and what the canvas holds: a present shades and puts only the
+// rows that differ, and an unchanged frame puts nothing.
+std::vector<uint32_t> lastSource;
+std::vector<uint32_t> shown;
+uint8_t lastLevels[3][256];
+bool showsPicture = false;
+// Each channel's level already in its place in the canvas's layout, so a
+// pixel costs three lookups and two ors.
+uint32_t redPart[256], greenPart[256], bluePart[256];
 
 void OpenCanvas(const DisplayOptions&) {
   StartVideoSystem();
   device.Window = SDL_CreateWindow("Skyrattler DX", 0, 0, device.Width, device.Height, 0);
   if (!device.Window) FailDevice(kErrNotAvailable, "Window not created");
   OpenOffscreenPicture();
-  shown = SDL_CreateRGBSurfaceWithFormat(0, device.Width, device.Height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!shown) FailDevice(kErrNotCreated, "Canvas picture not created");
-  SDL_SetSurfaceBlendMode(shown, SDL_BLENDMODE_NONE);
+  lastSource.assign(size_t(device.Width) * device.Height, 0);
+  shown.assign(size_t(device.Width) * device.Height, 0);
+  showsPicture = false;
 }
 
 void CloseCanvas() {
@@ -26,30 +49,67 @@ void CloseCanvas() {
   device.Renderer = nullptr;
   device.Window = nullptr;
   CloseOffscreenPicture();
-  if (shown) SDL_FreeSurface(shown);
-  shown = nullptr;
+  lastSource.clear();
+  shown.clear();
+  showsPicture = false;
 }
 
 void RestoreCanvas() {}
 
-// The ramp is applied to every level on the way, as the screen would; the
-// copy onto the canvas converts to whatever layout the canvas keeps.
+bool SameRow(const uint32_t* a, const uint32_t* b, int32_t width) {
+  for (int32_t x = 0; x < width; ++x)
+    if (a[x] != b[x]) return false;
+  return true;
+}
+
+// A changed ramp (a fade) changes every row, whatever the picture did.
+bool TakeRamp() {
+  bool changed = !showsPicture || std::memcmp(lastLevels, device.Levels, sizeof lastLevels) != 0;
+  if (!changed) return false;
+  std::memcpy(lastLevels, device.Levels, sizeof lastLevels);
+  for (int level = 0; level < 256; ++level) {
+    redPart[level] = device.Levels[0][level];
+    greenPart[level] = uint32_t(device.Levels[1][level]) << 8;
+    bluePart[level] = 0xFF000000u | uint32_t(device.Levels[2][level]) << 16;
+  }
+  return true;
+}
+
+// Shades row y into the canvas's layout when it differs from what was last
+// shown there; false when it is the same.
+bool ShadeRow(int32_t y, bool all) {
+  const int32_t width = device.Width;
+  const uint32_t* from = KeptPictureRow(y);
+  uint32_t* last = &lastSource[size_t(y) * width];
+  if (!all && SameRow(from, last, width)) return false;
+  std::memcpy(last, from, size_t(width) * 4);
+  uint32_t* to = &shown[size_t(y) * width];
+  for (int32_t x = 0; x < width; ++x) {
+    uint32_t p = from[x];
+    to[x] = redPart[(p >> 16) & 0xFF] | greenPart[(p >> 8) & 0xFF] | bluePart[p & 0xFF];
+  }
+  return true;
+}
+
+// Rows a few apart go on the canvas in one piece: putting an unchanged row
+// again costs less than another call into the page.
+constexpr int32_t kJoinedGap = 8;
+
 void PresentOnCanvas() {
   KeepPresentedPicture();
-  SDL_Surface* canvas = SDL_GetWindowSurface(device.Window);
-  if (canvas && shown) {
-    for (int32_t y = 0; y < device.Height; ++y) {
-      const uint32_t* from = KeptPictureRow(y);
-      uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(shown->pixels) + y * shown->pitch);
-      for (int32_t x = 0; x < device.Width; ++x) {
-        uint32_t p = from[x];
-        to[x] = 0xFF000000u | (uint32_t(device.Levels[0][(p >> 16) & 0xFF]) << 16) |
-                (uint32_t(device.Levels[1][(p >> 8) & 0xFF]) << 8) | device.Levels[2][p & 0xFF];
-      }
+  bool all = TakeRamp();
+  int32_t top = -1, bottom = -1;
+  for (int32_t y = 0; y < device.Height; ++y) {
+    if (!ShadeRow(y, all)) continue;
+    if (top >= 0 && y - bottom >= kJoinedGap) {
+      PutCanvasRows(shown.data(), device.Width, top, bottom);
+      top = -1;
     }
-    SDL_BlitSurface(shown, nullptr, canvas, nullptr);
-    SDL_UpdateWindowSurface(device.Window);
+    if (top < 0) top = y;
+    bottom = y + 1;
   }
+  if (top >= 0) PutCanvasRows(shown.data(), device.Width, top, bottom);
+  showsPicture = true;
   WaitForNextPass();
 }
 
