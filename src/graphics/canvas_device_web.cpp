@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -56,12 +57,6 @@ void CloseCanvas() {
 
 void RestoreCanvas() {}
 
-bool SameRow(const uint32_t* a, const uint32_t* b, int32_t width) {
-  for (int32_t x = 0; x < width; ++x)
-    if (a[x] != b[x]) return false;
-  return true;
-}
-
 // A changed ramp (a fade) changes every row, whatever the picture did.
 bool TakeRamp() {
   bool changed = !showsPicture || std::memcmp(lastLevels, device.Levels, sizeof lastLevels) != 0;
@@ -75,19 +70,49 @@ bool TakeRamp() {
   return true;
 }
 
-// Shades row y into the canvas's layout when it differs from what was last
-// shown there; false when it is the same.
+// Pixels are compared and shaded in pieces of a row this wide: while the
+// ground scrolls most rows change somewhere, but few change everywhere.
+constexpr int32_t kPiece = 16;
+
+bool SamePiece(const uint32_t* a, const uint32_t* b, int32_t count) {
+  // Two pixels at a time: the page's processor compares 64 bits as fast as 32.
+  int32_t x = 0;
+  for (; x + 1 < count; x += 2) {
+    uint64_t pa, pb;
+    std::memcpy(&pa, a + x, 8);
+    std::memcpy(&pb, b + x, 8);
+    if (pa != pb) return false;
+  }
+  return x == count || a[x] == b[x];
+}
+
+// Shades the pieces of row y that differ from what was last shown there
+// into the canvas's layout, and keeps them as shown; false when none do.
 bool ShadeRow(int32_t y, bool all) {
   const int32_t width = device.Width;
-  const uint32_t* from = KeptPictureRow(y);
+  const uint32_t* from = DrawnPictureRow(y);
   uint32_t* last = &lastSource[size_t(y) * width];
-  if (!all && SameRow(from, last, width)) return false;
-  std::memcpy(last, from, size_t(width) * 4);
   uint32_t* to = &shown[size_t(y) * width];
-  for (int32_t x = 0; x < width; ++x) {
-    uint32_t p = from[x];
-    to[x] = redPart[(p >> 16) & 0xFF] | greenPart[(p >> 8) & 0xFF] | bluePart[p & 0xFF];
+  bool changed = false;
+  for (int32_t start = 0; start < width; start += kPiece) {
+    int32_t end = std::min(width, start + kPiece);
+    if (!all && SamePiece(from + start, last + start, end - start)) continue;
+    changed = true;
+    for (int32_t x = start; x < end; ++x) {
+      uint32_t p = from[x];
+      last[x] = p;
+      to[x] = redPart[(p >> 16) & 0xFF] | greenPart[(p >> 8) & 0xFF] | bluePart[p & 0xFF];
+    }
   }
+  return changed;
+}
+
+// The picture last shown, before the ramp.
+bool ReadShownPicture(ImagePixels& picture) {
+  if (!showsPicture) return false;
+  picture.Width = device.Width;
+  picture.Height = device.Height;
+  picture.Pixels = lastSource;
   return true;
 }
 
@@ -96,7 +121,7 @@ bool ShadeRow(int32_t y, bool all) {
 constexpr int32_t kJoinedGap = 8;
 
 void PresentOnCanvas() {
-  KeepPresentedPicture();
+  SDL_RenderFlush(device.Renderer);
   bool all = TakeRamp();
   int32_t top = -1, bottom = -1;
   for (int32_t y = 0; y < device.Height; ++y) {
@@ -113,7 +138,7 @@ void PresentOnCanvas() {
   WaitForNextPass();
 }
 
-const RenderTarget canvasTarget = {OpenCanvas, CloseCanvas, RestoreCanvas, PresentOnCanvas, ReadKeptPicture};
+const RenderTarget canvasTarget = {OpenCanvas, CloseCanvas, RestoreCanvas, PresentOnCanvas, ReadShownPicture};
 
 }  // namespace
 
