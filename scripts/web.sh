@@ -31,8 +31,10 @@ done
 
 JOBS="${JOBS:-$(nproc)}"
 SOURCE_PACKAGES="libsdl2 libsdl2-mixer libsdl2-ttf libsdl2-image freetype"
-# dpkg-dev unpacks the source packages; python3 serves the page.
-WEB_PACKAGES="emscripten dpkg-dev python3 fonts-dejavu-core"
+# dpkg-dev unpacks the source packages; python3 serves the page;
+# python3-fonttools cuts the fonts, vorbis-tools encodes the page's sounds,
+# brotli and gzip compress the page's files ahead of the server.
+WEB_PACKAGES="emscripten dpkg-dev python3 fonts-dejavu-core python3-fonttools vorbis-tools brotli gzip"
 
 # The native build comes first, but only its packer and asset generator: they
 # make the two archives and the icon the page packs in.
@@ -91,7 +93,7 @@ export EM_FROZEN_CACHE=1
 
 # The versions of the source packages name the cache folder, with the
 # number of the recipe below (raised whenever the way they are built changes).
-RECIPE=1
+RECIPE=2
 source_version() {
   apt-get source --print-uris -qq "$1" | sed -n "s/.* $1_\([^ ]*\)\.dsc .*/\1/p" | head -n 1
 }
@@ -124,15 +126,22 @@ build_libraries() {
     cmake --install "$dir/build-web" >/dev/null
   }
   one libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
+  # FreeType with only the modules the game's faces need.
+  cp web/freetype_modules.h "$(ls -d "$work"/freetype-*/ | head -n 1)/include/freetype/config/ftmodule.h"
   one freetype -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE \
     -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE
   one libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+  # SDL_image reads only the kinds the archives hold: BMP (icons too) and
+  # PNG, the PNG through stb_image with its JPEG decoder left out.
   one libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
     -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
-    -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_JPG_SAVE=OFF
+    -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF \
+    -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
+    -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DCMAKE_C_FLAGS=-DSTBI_NO_JPEG
+  # The page carries its sounds as Ogg Vorbis (stb_vorbis), the logo tune as MP3.
   one libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON \
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON \
     -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON
   rm -rf "$work"
   echo "$KEY" >"$CACHE/versions"
@@ -159,6 +168,6 @@ du -sh build-web/skyrattler.wasm build-web/skyrattler.data | sed 's/^/  /'
 
 if [ "$SERVE" = "1" ]; then
   echo "Open http://127.0.0.1:$PORT/ in a web browser (Ctrl+C stops the server)."
-  exec python3 -m http.server --bind 127.0.0.1 --directory build-web "$PORT"
+  exec python3 scripts/web_serve.py build-web "$PORT"
 fi
 echo "Built build-web/index.html (sh scripts/web.sh --serve to play it)."

@@ -2,7 +2,8 @@
 # The browser test of the web build: Debian's Chromium, headless, driven by
 # playwright-core from npm (kept in the cache folder, never a browser of its
 # own), plays the harness session in the page and compares it with the
-# desktop game's headless run, then plays it by touch on an emulated phone
+# desktop game's headless run, after the announcer check on the page's own
+# sound archive, then plays it by touch on an emulated phone
 # (web/test/phone_test.js). Skipped (exit 77) while build-web/ is absent.
 #
 #   sh scripts/web_test.sh [--measure]
@@ -29,6 +30,18 @@ if [ ! -f "$DRIVER/node_modules/playwright-core/package.json" ]; then
   # Never a browser download: the test runs Debian's Chromium.
   (cd "$DRIVER" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error >/dev/null)
 fi
+# The page carries its own, smaller copy of the sounds: the announcer must
+# still be understood in it.
+PAGE_SOUNDS=build-web/cmake/package/skyrattler/sound.qpk
+case " $* " in
+  *" --measure "*) ;;
+  *) if [ -f "$PAGE_SOUNDS" ]; then
+       /usr/bin/python3 tools/hear_voices.py "$PAGE_SOUNDS" assets/speech.txt
+     else
+       echo "web_test.sh: the page's sound archive $PAGE_SOUNDS is missing" >&2
+       exit 1
+     fi ;;
+esac
 NODE_PATH="$DRIVER/node_modules" node web/test/browser_test.js --site build-web --game build/skyrattler \
   --archives build "$@"
 # The phone: played by touch, offline, and replaced by a rebuild.

@@ -59,6 +59,9 @@ def announcer_lines(path):
 
 
 def read_wave(data):
+    # The web page's archive carries its lines as Ogg Vorbis under the same names.
+    if data[:4] == b"OggS":
+        data = subprocess.run(["oggdec", "-Q", "-o", "-", "-"], input=data, capture_output=True, check=True).stdout
     with wave.open(io.BytesIO(data)) as w:
         if w.getsampwidth() != 2:
             raise ValueError("not 16-bit PCM")

@@ -1,6 +1,7 @@
 # The browser build's page (included by the top CMakeLists.txt under
 # Emscripten): the game linked with Asyncify, the two archives of the
-# desktop build and the DejaVu fonts packed beside it, and the page itself.
+# desktop build (its sounds made smaller) and the DejaVu fonts packed beside
+# it, and the page itself.
 set(SKYRATTLER_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH "The desktop build folder holding the archives")
 set(SKYRATTLER_WEB_PACKS "" CACHE PATH "A folder of mission packs (*.srm) to place beside the archives")
 set(SKYRATTLER_WEB_OUT "${CMAKE_BINARY_DIR}/.." CACHE PATH "Where the page is written")
@@ -8,15 +9,24 @@ get_filename_component(WEB_OUT "${SKYRATTLER_WEB_OUT}" ABSOLUTE)
 
 set(PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)
 set(FONT_DIR /usr/share/fonts/truetype/dejavu)
-set(WEB_FONTS DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSansMono.ttf DejaVuSansMono-Bold.ttf)
-set(PACKAGE_INPUTS ${SKYRATTLER_NATIVE_BUILD}/graphics.qpk ${SKYRATTLER_NATIVE_BUILD}/sound.qpk)
+# The faces the game chooses (font_faces.cpp): the fixed face is never
+# heavy, so its bold file stays out. Each is cut to the characters the game
+# draws, and the sounds are carried as Ogg Vorbis, both by Debian's python
+# (python3-fonttools, vorbis-tools).
+set(WEB_FONTS DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSansMono.ttf)
+set(WEB_PYTHON /usr/bin/python3)
+set(PACKAGE_INPUTS ${SKYRATTLER_NATIVE_BUILD}/graphics.qpk ${SKYRATTLER_NATIVE_BUILD}/sound.qpk
+    ${CMAKE_SOURCE_DIR}/tools/web_sounds.py ${CMAKE_SOURCE_DIR}/tools/web_fonts.py ${CMAKE_SOURCE_DIR}/tools/hear_voices.py)
 set(PACKAGE_COPIES
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${PACKAGE_DIR}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PACKAGE_DIR}/skyrattler ${PACKAGE_DIR}/fonts
-  COMMAND ${CMAKE_COMMAND} -E copy ${PACKAGE_INPUTS} ${PACKAGE_DIR}/skyrattler/)
+  COMMAND ${CMAKE_COMMAND} -E copy ${SKYRATTLER_NATIVE_BUILD}/graphics.qpk ${PACKAGE_DIR}/skyrattler/
+  COMMAND ${WEB_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web_sounds.py ${SKYRATTLER_NATIVE_BUILD}/sound.qpk
+          ${PACKAGE_DIR}/skyrattler/sound.qpk)
 foreach(font ${WEB_FONTS})
   list(APPEND PACKAGE_INPUTS ${FONT_DIR}/${font})
-  list(APPEND PACKAGE_COPIES COMMAND ${CMAKE_COMMAND} -E copy ${FONT_DIR}/${font} ${PACKAGE_DIR}/fonts/)
+  list(APPEND PACKAGE_COPIES COMMAND ${WEB_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web_fonts.py ${FONT_DIR}/${font}
+       ${PACKAGE_DIR}/fonts/${font})
 endforeach()
 if(SKYRATTLER_WEB_PACKS)
   file(GLOB WEB_PACK_FILES ${SKYRATTLER_WEB_PACKS}/*.srm)
@@ -79,3 +89,9 @@ add_custom_command(OUTPUT ${WEB_OUT}/sw.js
     ${CMAKE_SOURCE_DIR}/web/worker.cmake
   COMMENT "Writing the page's service worker")
 add_custom_target(web_worker ALL DEPENDS ${WEB_OUT}/sw.js)
+# Every file of the page also compressed ahead of time (.br and .gz beside
+# it), for a server that sends them by the browser's Accept-Encoding.
+add_custom_target(web_precompressed ALL
+  COMMAND ${CMAKE_COMMAND} -DFOLDER=${WEB_OUT} -P ${CMAKE_SOURCE_DIR}/web/precompress.cmake
+  COMMENT "Compressing the page's files")
+add_dependencies(web_precompressed skyrattler web_page web_worker)

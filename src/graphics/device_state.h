@@ -116,6 +116,9 @@ void OpenOffscreenPicture();
 void CloseOffscreenPicture();
 // The back buffer as drawn becomes the presented picture.
 void KeepPresentedPicture();
+// Row y of the back buffer as drawn, packed A8R8G8B8, once the renderer is
+// flushed: the canvas compares it with what it showed and keeps its own copy.
+const uint32_t* DrawnPictureRow(int32_t y);
 bool ReadKeptPicture(ImagePixels& picture);
 // Row y of the presented picture, packed A8R8G8B8.
 const uint32_t* KeptPictureRow(int32_t y);

@@ -54,6 +54,10 @@ void KeepPresentedPicture() {
   std::memcpy(presented->pixels, offscreen->pixels, size_t(offscreen->pitch) * device.Height);
 }
 
+const uint32_t* DrawnPictureRow(int32_t y) {
+  return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(offscreen->pixels) + size_t(y) * offscreen->pitch);
+}
+
 bool ReadKeptPicture(ImagePixels& picture) {
   picture.Width = device.Width;
   picture.Height = device.Height;

@@ -80,8 +80,13 @@ function serve() {
       response.end();
       return;
     }
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                             'Cache-Control': 'no-store'});
+    const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store'};
+    // As web.sh --serve does: the build's brotli copy to a browser that takes it.
+    if (/\bbr\b/.test(request.headers['accept-encoding'] || '') && fs.existsSync(file + '.br')) {
+      file += '.br';
+      headers['Content-Encoding'] = 'br';
+    }
+    response.writeHead(200, headers);
     fs.createReadStream(file).pipe(response);
   });
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -506,22 +511,59 @@ async function playsWithKeysAndPad(work) {
   }
 }
 
+// The page's files (not the compressed copies beside them), as they are,
+// with gzip -9 and with brotli at its best.
 function compressedSize() {
-  let total = 0, plain = 0;
-  const files = fs.readdirSync(options.site).filter(name => fs.statSync(path.join(options.site, name)).isFile());
+  let total = 0, plain = 0, brotli = 0;
+  const files = fs.readdirSync(options.site).filter(name => fs.statSync(path.join(options.site, name)).isFile() &&
+                                                            !/\.(br|gz)$/.test(name));
   for (const name of files) {
     const bytes = fs.readFileSync(path.join(options.site, name));
     plain += bytes.length;
     total += zlib.gzipSync(bytes, {level: 9}).length;
+    brotli += zlib.brotliCompressSync(bytes, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11}}).length;
   }
-  return {plain, total, files};
+  return {plain, total, brotli, files};
+}
+
+// The processor time of every process of the browser whose profile is
+// PROFILE (the browser itself, its renderers, its GPU and other helpers),
+// in seconds, from /proc.
+function browserCpuSeconds(profile) {
+  const parents = {}, ticks = {}, roots = new Set();
+  for (const pid of fs.readdirSync('/proc').filter(name => /^[0-9]+$/.test(name))) {
+    try {
+      const stat = fs.readFileSync('/proc/' + pid + '/stat', 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents[pid] = fields[1];
+      ticks[pid] = Number(fields[11]) + Number(fields[12]);
+      if (fs.readFileSync('/proc/' + pid + '/cmdline', 'utf8').includes(profile)) roots.add(pid);
+    } catch (e) {
+      // a process that ended meanwhile
+    }
+  }
+  const inBrowser = pid => {
+    for (let at = pid, steps = 0; at && at !== '0' && steps < 64; at = parents[at], steps++)
+      if (roots.has(at)) return true;
+    return false;
+  };
+  const perSecond = Number(childProcess.execSync('getconf CLK_TCK', {encoding: 'utf8'}));
+  return Object.keys(ticks).filter(inBrowser).reduce((sum, pid) => sum + ticks[pid], 0) / perSecond;
+}
+
+// The share of one core the browser takes over `seconds` of real time.
+async function cpuShare(profile, page, seconds) {
+  const cpu = browserCpuSeconds(profile), started = Date.now();
+  await page.waitForTimeout(seconds * 1000);
+  return (browserCpuSeconds(profile) - cpu) / ((Date.now() - started) / 1000);
 }
 
 async function measure(work) {
   const size = compressedSize();
   console.log('download: ' + (size.plain / 1048576).toFixed(2) + ' MB, ' + (size.total / 1048576).toFixed(2) +
-              ' MB with gzip -9 (' + size.files.join(', ') + ')');
-  const context = await openBrowser(fs.mkdtempSync(path.join(work, 'profile-')));
+              ' MB with gzip -9, ' + (size.brotli / 1048576).toFixed(2) + ' MB with brotli (' + size.files.join(', ') + ')');
+  const profile = fs.mkdtempSync(path.join(work, 'profile-'));
+  const context = await openBrowser(profile);
   try {
     const menu = await harnessRun(context, 'seed=1&frames=5');
     console.log('load to the menu (virtual clock, pass 5): ' + Math.round(menu.endedMs) + ' ms after navigation, ' +
@@ -557,7 +599,7 @@ async function measure(work) {
     await page.keyboard.down('ArrowRight');
     await page.keyboard.down('Space');
     const before = await page.evaluate(() => [Module.skyrattlerPasses, performance.now()]);
-    await page.waitForTimeout(10000);
+    const gameCpu = await cpuShare(profile, page, 10);
     const after = await page.evaluate(() => [Module.skyrattlerPasses, performance.now()]);
     const rate = (after[0] - before[0]) / ((after[1] - before[1]) / 1000);
     const frames = await page.evaluate(() => new Promise(resolve => {
@@ -572,6 +614,15 @@ async function measure(work) {
     console.log('busy game, real clock: ' + rate.toFixed(1) + ' passes a second at ' + frames.toFixed(1) +
                 ' animation frames a second');
     await page.close();
+    // The floor in the same browser: a plain page putting a picture of the
+    // same size on its canvas every frame.
+    const plain = await context.newPage();
+    await plain.goto(options.base + 'plain_canvas.html');
+    await plain.waitForFunction(() => window.plainCanvasFrames > 60, null, {timeout: 30000});
+    const plainCpu = await cpuShare(profile, plain, 10);
+    await plain.close();
+    console.log('processor, all of the browser: busy game ' + (100 * gameCpu).toFixed(1) + ' % of a core, plain canvas ' +
+                'page ' + (100 * plainCpu).toFixed(1) + ' %: ' + (gameCpu / plainCpu).toFixed(2) + ' times the plain page');
   } finally {
     await context.close();
   }
