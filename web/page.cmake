@@ -46,9 +46,9 @@ target_link_options(skyrattler PRIVATE
   -sTOTAL_STACK=1048576
   -sEXIT_RUNTIME=1
   -sFORCE_FILESYSTEM=1
-  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString,stringToUTF8,lengthBytesUTF8
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString
   # What the page's touch controls call (src/shell/page_web.cpp).
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_SkyrattlerHoldKey,_SkyrattlerTapKey,_SkyrattlerPointerPress,_SkyrattlerScreen,_SkyrattlerStateDump,_SkyrattlerSubmitAnswer
+  -sEXPORTED_FUNCTIONS=_main,_SkyrattlerHoldKey,_SkyrattlerTapKey,_SkyrattlerPointerPress,_SkyrattlerScreen,_SkyrattlerStateDump
   -sENVIRONMENT=web
   # SDL's own JavaScript calls these two helpers of Emscripten's library.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_functions.json
