@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 # The game and its archives: the compiler, SDL, the fonts, and the voice and
 # tune makers of the asset generator.
 GAME_PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
-libsdl2-image-dev libfontconfig-dev fonts-dejavu-core flite lame"
+libsdl2-image-dev libfontconfig-dev libcurl4-openssl-dev fonts-dejavu-core flite lame"
 PACKAGES="$GAME_PACKAGES libgtest-dev libbenchmark-dev \
 pocketsphinx pocketsphinx-en-us python3 clang-14 libclang-rt-14-dev desktop-file-utils appstream xvfb \
 xauth xdotool fonts-liberation2 xfonts-base libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql"

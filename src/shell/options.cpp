@@ -63,6 +63,8 @@ constexpr const char* kUsage =
     "  --replays                list the kept replays\n"
     "  --verify FILE            replay a game without window, sound or drawing and\n"
     "                           print a JSON verdict (exit 0 valid, 1 not)\n"
+    "  --submit FILE            send a replay to the score server of the settings and\n"
+    "                           print its answer (exit 0 taken, 1 refused or failed)\n"
     "  --help                   show this help\n"
     "  --version                show the version\n";
 
@@ -209,6 +211,8 @@ bool ParseOptions(int argc, char** argv, LaunchOptions& options, std::string& er
       if (!value(i, arg, options.ReplayFile)) return false;
     } else if (arg == "--verify") {
       if (!value(i, arg, options.VerifyFile)) return false;
+    } else if (arg == "--submit") {
+      if (!value(i, arg, options.SubmitFile)) return false;
     } else if (arg == "--replays") {
       options.ListReplays = true;
     } else {

@@ -31,6 +31,7 @@ struct LaunchOptions {
   std::string RecordFile;
   std::string ReplayFile;  // watch this replay instead of playing
   std::string VerifyFile;  // verify this replay and print the verdict
+  std::string SubmitFile;  // send this replay to the score server and print the answer
   bool ListReplays = false;
   std::string SettingsFile;  // empty: settings.cfg in the program folder, none when headless
 };

@@ -13,7 +13,9 @@
 #include "shell/frame.h"
 #include "shell/options.h"
 #include "shell/replay_shelf.h"
+#include "shell/replay_submit.h"
 #include "shell/replay_verify.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -53,6 +55,13 @@ void CloseWithoutSaving() {
 bool RunReplayCommand(int& exitCode) {
   if (!Options.VerifyFile.empty()) {
     exitCode = Verify();
+    return true;
+  }
+  if (!Options.SubmitFile.empty()) {
+    ConfigureSystem(Options.DataDir, 0, true);
+    AppFolder = ProgramFolder();
+    LoadSettings(SettingsPath(Options.SettingsFile, false, AppFolder));
+    exitCode = SubmitReplayFile(Options.SubmitFile);
     return true;
   }
   if (Options.ListReplays) {

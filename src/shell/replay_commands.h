@@ -1,7 +1,7 @@
 // The command-line faces of the replays: --verify, --replays and --replay.
 #pragma once
 
-// --verify FILE and --replays run here and end the program: true with the
+// --verify FILE, --submit FILE and --replays run here and end the program: true with the
 // exit status set; false for every other run.
 bool RunReplayCommand(int& exitCode);
 // --replay FILE: the start-up as always, then the game again instead of

@@ -9,6 +9,7 @@
 #include "platform/file_limits.h"
 #include "platform/system.h"
 #include "shell/highscore.h"
+#include "shell/replay_submit.h"
 #include "shell/settings.h"
 
 namespace {
@@ -59,11 +60,13 @@ bool KeepReplay(const ReplayRec& replay) {
   }
   std::string name = ReplayFileName(replay), stem = name.substr(0, name.size() - 10);
   for (int n = 2; EntryExists(folder + name) && n < 100; ++n) name = stem + "-" + std::to_string(n) + ".skyreplay";
-  if (!ReplaceFileContents(folder + name, EncodeReplay(replay), &failure)) {
+  std::string bytes = EncodeReplay(replay);
+  if (!ReplaceFileContents(folder + name, bytes, &failure)) {
     WriteConsole("The replay could not be kept: " + name + " " + failure, 1);
     return false;
   }
   PruneReplays(Settings.ReplaysKept);
+  OfferKeptReplay(name, bytes);
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/numbers.h"
 #include "platform/system.h"
 #include "shell/options.h"
+#include "shell/replay_submit.h"
 #include "sound/sound.h"
 
 namespace {
@@ -145,6 +146,7 @@ std::vector<std::pair<std::string, std::string>> KnownValues(const SettingsRec& 
           {"classic_background", Number(s.ClassicRed) + " " + Number(s.ClassicGreen) + " " + Number(s.ClassicBlue)},
           {"steady_messages", Flag(s.SteadyMessages)},
           {"replays_kept", std::to_string(s.ReplaysKept)},
+          {"scores_server", s.ScoresServer},
           {"effects_volume", std::to_string(s.EffectsVolume)},
           {"voice_volume", std::to_string(s.VoiceVolume)}};
 }
@@ -212,7 +214,8 @@ SettingsRec ParseSettings(const std::string& text, std::vector<std::string>& not
     std::string content = Trim(line.substr(0, line.find('#')));
     if (content.empty()) continue;
     std::string value, key = LineKey(line, &value);
-    bool ok = !key.empty() && !value.empty();
+    // An empty scores_server is the default: nothing is sent.
+    bool ok = !key.empty() && (!value.empty() || key == "scores_server");
     int32_t whole = 0;
     KeyBindingRec binding{};
     if (!ok) {
@@ -238,6 +241,9 @@ SettingsRec ParseSettings(const std::string& text, std::vector<std::string>& not
     } else if (key == "replays_kept") {
       ok = ParseWhole(value, whole) && whole >= 0 && whole <= 10000;
       if (ok) s.ReplaysKept = whole;
+    } else if (key == "scores_server") {
+      ok = value.empty() || !SubmissionUrl(value).empty();
+      if (ok) s.ScoresServer = value;
     } else if (key == "effects_volume") {
       ok = ParseVolume(value, s.EffectsVolume);
     } else if (key == "voice_volume") {

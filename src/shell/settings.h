@@ -30,6 +30,8 @@ struct SettingsRec {
   bool SteadyMessages = false;
   // Replays of games outside the high-score tables: the newest this many stay.
   int32_t ReplaysKept = 20;
+  // Where finished games are sent to be checked and listed; empty: nowhere.
+  std::string ScoresServer;
   std::vector<KeyBindingRec> Bindings;
   int32_t EffectsVolume = 100;  // percent
   int32_t VoiceVolume = 100;

@@ -32,6 +32,7 @@
 #include "shell/options.h"
 #include "shell/replay.h"
 #include "shell/replay_commands.h"
+#include "shell/replay_submit.h"
 #include "shell/settings.h"
 #include "shell/statedump.h"
 #include "sound/music.h"
@@ -286,6 +287,7 @@ void RunMainLoopPass() {
   RenderFrame();
   if (Options.Frames > 0 && PassNumber >= Options.Frames) QuitRequested = true;
   EndReplayPass();
+  ReportScoreAnswers();
 }
 
 void RunMainLoop() {
@@ -326,8 +328,10 @@ int RunProgram(int argc, char** argv) {
     DeleteAllExtractedFiles();
     return 1;
   }
+  OfferUnsentReplays();
   RunMainLoop();
   FinishReplayRecording();
+  FinishScoreSubmissions();
   WriteStateDump();
   StopKeyRecording();
   return ShutDown() ? 0 : 1;
