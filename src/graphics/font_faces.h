@@ -1,7 +1,8 @@
 // Where the game's faces come from: the installed face that stands in for
 // each of "Terminal", "Arial Black" and "Verdana". The desktop asks
-// fontconfig (font_faces_desktop.cpp); a web page has the DejaVu faces that
-// the desktop picks packed beside it (font_faces_web.cpp).
+// fontconfig (font_faces_desktop.cpp); a web page and the Windows zip carry
+// the DejaVu faces that the desktop picks (font_faces_web.cpp,
+// font_faces_windows.cpp).
 #pragma once
 
 #include <string>
@@ -30,3 +31,5 @@ struct FaceFile {
 
 // The nearest face for a family name (empty: the generic face alone).
 FaceFile MatchFace(const std::string& family, const FaceTraits& traits, bool bold, bool italic);
+// The carried DejaVu face of folder (ending in '/') for traits.
+FaceFile ShippedFace(const std::string& folder, const FaceTraits& traits, bool bold);
