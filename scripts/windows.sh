@@ -21,10 +21,10 @@ done
 
 JOBS="${JOBS:-$(nproc)}"
 SOURCE_PACKAGES="libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer"
-# wine runs the tests; zip packs the game; googletest's sources are built
-# for Windows beside the libraries.
+# wine, Xvfb, xdotool and ImageMagick run and photograph the Windows game
+# for scripts/windows_test.sh; zip packs it.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 wine fonts-wine \
-dpkg-dev fonts-dejavu-core googletest zip"
+dpkg-dev fonts-dejavu-core zip xvfb xauth xdotool imagemagick"
 
 # The native build comes first: it makes the two archives the zip holds.
 sh scripts/setup.sh
@@ -62,7 +62,6 @@ source_version() {
   apt-get source --print-uris -qq "$1" | sed -n "s/.* $1_\([^ ]*\)\.dsc .*/\1/p" | head -n 1
 }
 KEY="recipe-$RECIPE+mingw-$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)"
-KEY="$KEY+googletest-$(dpkg-query -W -f='${Version}' googletest)"
 for p in $SOURCE_PACKAGES; do
   v=$(source_version "$p")
   [ -n "$v" ] || { echo "windows.sh: no Debian source package '$p' found" >&2; exit 1; }
@@ -102,7 +101,7 @@ build_libraries() {
       { tail -n 30 "$dir/configure.log"; return 1; }
     cmake --build "$dir/build-windows" -j"$JOBS" >"$dir/build.log" 2>&1 || { tail -n 30 "$dir/build.log"; return 1; }
     cmake --install "$dir/build-windows" >/dev/null
-    [ "$name" = googletest ] || keep_licences "$name" "$dir"
+    keep_licences "$name" "$dir"
   }
   src() { ls -d "$work"/"$1"-*/ | head -n 1; }
   one libsdl2 "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
@@ -116,8 +115,6 @@ build_libraries() {
     -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_MP3=ON \
     -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON
-  # The test framework, from the sources Debian's googletest package installs.
-  one googletest /usr/src/googletest -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF
   # The compiler's own run-time parts are linked in too.
   mkdir -p "$PREFIX/licences/mingw-w64-runtime"
   for p in gcc-mingw-w64-base mingw-w64-common; do
@@ -140,7 +137,7 @@ fi
 flock -u 9
 
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-  -DSKYRATTLER_WINDOWS_PREFIX="$PREFIX" -DSKYRATTLER_NATIVE_BUILD="$ROOT/build" -DSKYRATTLER_BENCH=OFF \
+  -DSKYRATTLER_WINDOWS_PREFIX="$PREFIX" -DSKYRATTLER_NATIVE_BUILD="$ROOT/build" -DSKYRATTLER_TESTS=OFF -DSKYRATTLER_BENCH=OFF \
   >build-windows.configure.log 2>&1 ||
   { tail -n 30 build-windows.configure.log; exit 1; }
 rm -f build-windows.configure.log
