@@ -76,12 +76,13 @@ window() {  # side, command...
   dir="$OUT/window-$side"
   mkdir -p "$dir"
   cp "$LINUX/graphics.qpk" "$LINUX/sound.qpk" "$dir/"
-  SDL_AUDIODRIVER=dummy "$@" --windowed --renderer software --data-dir "$dir" --seed 7 \
+  # The suite runs the rest headless; this one needs SDL's own video driver.
+  env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$@" --windowed --renderer software --data-dir "$dir" --seed 7 \
     --virtual-clock 16 --frames 100000 >"$dir/stdout" 2>"$dir/stderr" &
   pid=$!
   # The title picture holds still from the third second on.
-  sleep 8
-  id=$(xdotool search --sync --onlyvisible --name "Skyrattler" 2>/dev/null | head -n 1)
+  sleep 12
+  id=$(timeout 30 xdotool search --sync --onlyvisible --name "Skyrattler" 2>/dev/null | head -n 1)
   if [ -n "$id" ]; then
     import -window "$id" "$dir/window-full.png"
     # The client area: 640 x 480 whatever frame the window manager adds.
