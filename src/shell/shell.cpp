@@ -18,6 +18,7 @@
 #include "log/log.h"
 #include "platform/browser.h"
 #include "platform/events.h"
+#include "platform/launch.h"
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/system.h"
@@ -133,6 +134,12 @@ bool SetUpLaunch(int argc, char** argv, int& exitCode) {
   if (!info.empty()) {
     std::fputs(info.c_str(), stdout);
     exitCode = 0;
+    return false;
+  }
+  if (Options.DataDir.empty() && !ChooseDefaultDataFolder(Options.DataDir, error)) {
+    MessageBox("Skyrattler DX has no folder to keep its files in: " + error + ".", "Skyrattler DX",
+               MessageIcon::Critical);
+    exitCode = 1;
     return false;
   }
   std::error_code ec;
