@@ -68,6 +68,42 @@ session() {  # name, keys, seed, screenshot start, step
 session modern modern_session.keys 7 50 97
 session classic classic_session.keys 3 40 89
 
+# The zip unpacked anywhere: the game keeps its files in its own folder;
+# a folder named beyond the system's code page works (the wide command
+# line); a second game on a folder in use stops with the message and
+# leaves the folder alone, and the lock goes with the game that held it.
+launch() {  # what it checks, expected exit code, arguments...
+  what=$1 want=$2
+  shift 2
+  got=0
+  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy wine "$unpacked/skyrattler.exe" --headless "$@" \
+    >"$OUT/launch/$what.out" 2>"$OUT/launch/$what.err" || got=$?
+  [ "$got" = "$want" ] || { echo "launch: $what ended with $got, not $want"; failed=1; }
+}
+mkdir -p "$OUT/launch"
+zip=$(ls "$ROOT"/dist/skyrattler-*-win64.zip | head -n 1)
+unzip -q "$zip" -d "$OUT/launch"
+unpacked=$(ls -d "$OUT"/launch/skyrattler-*-win64)
+launch own-folder 0 --virtual-clock 16 --frames 30
+[ -f "$unpacked/hiscore.dat" ] || { echo "launch: no hiscore.dat beside the unpacked game"; failed=1; }
+named="$OUT/launch/Flüge Ünd Ōkami"
+mkdir -p "$named"
+cp "$unpacked/graphics.qpk" "$unpacked/sound.qpk" "$named/"
+launch named-folder 0 --data-dir "$named" --virtual-clock 16 --frames 30 --dump-state "$named/state.json"
+[ -f "$named/state.json" ] && [ -f "$named/hiscore.dat" ] || { echo "launch: nothing kept in $named"; failed=1; }
+SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy wine "$unpacked/skyrattler.exe" --headless --frames 100000 \
+  >"$OUT/launch/first.out" 2>"$OUT/launch/first.err" &
+first=$!
+sleep 4
+before=$(ls -a "$unpacked")
+launch second 1 --frames 3
+grep -q "already running in the folder" "$OUT/launch/second.err" || { echo "launch: no message for a second game"; failed=1; }
+[ "$(ls -a "$unpacked")" = "$before" ] || { echo "launch: the second game changed the folder"; failed=1; }
+kill "$first" 2>/dev/null || true
+wait "$first" 2>/dev/null || true
+launch third 0 --virtual-clock 16 --frames 3
+[ $failed = 0 ] && echo "launch: own folder, a folder named with ü, one game per folder"
+
 # The window: both games shown in a window of their own on the same X
 # display, drawn by the software renderer, photographed from outside.
 window() {  # side, command...

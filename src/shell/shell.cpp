@@ -19,6 +19,7 @@
 #include "platform/browser.h"
 #include "platform/events.h"
 #include "platform/launch.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/system.h"
@@ -89,7 +90,7 @@ void ShowLogo() {
 // no save).
 bool ClaimProgramFolder(int& exitCode) {
   std::error_code ec;
-  std::string folder = std::filesystem::absolute(ProgramFolder(), ec).lexically_normal().string(), why;
+  std::string folder = std::filesystem::absolute(FilePath(ProgramFolder()), ec).lexically_normal().string(), why;
   exitCode = 1;
   FolderLock lock = LockProgramFolder(folder, &why);
   if (lock == FolderLock::Unavailable) lockFailure = why;
@@ -143,7 +144,7 @@ bool SetUpLaunch(int argc, char** argv, int& exitCode) {
     return false;
   }
   std::error_code ec;
-  if (!Options.DataDir.empty() && !std::filesystem::is_directory(Options.DataDir, ec)) {
+  if (!Options.DataDir.empty() && !std::filesystem::is_directory(FilePath(Options.DataDir), ec)) {
     std::fprintf(stderr, "skyrattler: data folder '%s' does not exist\n", Options.DataDir.c_str());
     exitCode = 2;
     return false;
@@ -342,7 +343,7 @@ int RunProgram(int argc, char** argv) {
 
 void WriteStateDump() {
   if (!Options.DumpState.empty()) {
-    std::ofstream dump(Options.DumpState, std::ios::binary | std::ios::trunc);
+    std::ofstream dump(FilePath(Options.DumpState), std::ios::binary | std::ios::trunc);
     dump << DumpGameState();
     if (!dump) std::fprintf(stderr, "skyrattler: could not write state dump '%s'\n", Options.DumpState.c_str());
   }
