@@ -1,11 +1,13 @@
 #!/bin/sh
-# Set up and build the game and its web version, run the whole test suite
+# Set up and build the game, its web version and its Windows version, run the whole test suite
 # headless (the browser test among it), then a short fuzzing run of every
 # file reader.
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/setup.sh
 sh scripts/web.sh
+# The Windows build, which the windows_under_wine test runs under Wine.
+sh scripts/windows.sh
 
 # The browser test drives Debian's Chromium from Node.js.
 need=""

@@ -4,20 +4,14 @@
 
 #include "graphics/font_faces.h"
 
-namespace {
-
-const char* kFolder = "/usr/share/fonts/truetype/dejavu/";
-
-}  // namespace
-
 // A slant is made by the rasteriser: the upright files are the designed ones.
-FaceFile DesignedFace(const FaceTraits& traits, bool bold) {
+FaceFile DesignedFace(const std::string& folder, const FaceTraits& traits, bool bold) {
   FaceFile found;
   int weight = bold ? std::max(traits.Weight, kWeightBold) : traits.Weight;
   bool heavy = weight >= kWeightBold;
   std::string file = traits.Fixed ? (heavy ? "DejaVuSansMono-Bold.ttf" : "DejaVuSansMono.ttf")
                                   : (heavy ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
-  found.Path = kFolder + file;
+  found.Path = folder + file;
   found.Weight = heavy ? kWeightBold : kWeightRegular;
   found.Slant = kSlantRoman;
   return found;

@@ -1,9 +1,10 @@
 // Where the game's faces come from: the installed face that stands in for
 // each of "Terminal", "Arial Black" and "Verdana". The game was drawn with
 // the DejaVu faces (font_faces.cpp names the file for each): a web page
-// has them packed beside it (font_faces_web.cpp), the desktop takes them
-// from the fonts package the game depends on and asks fontconfig only when
-// they are missing (font_faces_desktop.cpp).
+// has them packed beside it (font_faces_web.cpp), the Windows zip in a
+// fonts folder beside the executable (font_faces_windows.cpp), the desktop
+// takes them from the fonts package the game depends on and asks
+// fontconfig only when they are missing (font_faces_desktop.cpp).
 #pragma once
 
 #include <string>
@@ -31,8 +32,12 @@ struct FaceFile {
 };
 
 // The DejaVu file the game was drawn with for a face of these traits, at the
-// path Debian's fonts-dejavu-core puts it.
-FaceFile DesignedFace(const FaceTraits& traits, bool bold);
+// The folder Debian's fonts-dejavu-core puts the DejaVu files in.
+inline constexpr const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu/";
+
+// The DejaVu file the game was drawn with for a face of these traits, in
+// folder (ending in '/'): kDejaVuFolder, or the fonts folder a build carries.
+FaceFile DesignedFace(const std::string& folder, const FaceTraits& traits, bool bold);
 
 // The nearest face for a family name (empty: the generic face alone).
 FaceFile MatchFace(const std::string& family, const FaceTraits& traits, bool bold, bool italic);

@@ -9,7 +9,7 @@
 #include "platform/system.h"
 
 FaceFile MatchFace(const std::string& family, const FaceTraits& traits, bool bold, bool italic) {
-  FaceFile designed = DesignedFace(traits, bold);
+  FaceFile designed = DesignedFace(kDejaVuFolder, traits, bold);
   if (FileExists(designed.Path)) return designed;
   FaceFile found;
   if (!FcInit()) return found;

@@ -5,5 +5,5 @@
 // Any family name falls back on its generic face, as fontconfig does when
 // the family is not installed.
 FaceFile MatchFace(const std::string&, const FaceTraits& traits, bool bold, bool) {
-  return DesignedFace(traits, bold);
+  return DesignedFace(kDejaVuFolder, traits, bold);
 }

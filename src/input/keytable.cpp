@@ -14,6 +14,7 @@
 #include "input/keyboard.h"
 #include "input/padbuttons.h"
 #include "platform/events.h"
+#include "platform/paths.h"
 #include "platform/system.h"
 
 namespace {
@@ -165,7 +166,7 @@ bool StartKeyRecording(const std::string& path) {
   StopKeyRecording();
   recording.clear();
   std::fill(std::begin(recordedKeys), std::end(recordedKeys), 0);
-  recording.open(path, std::ios::trunc);
+  recording.open(FilePath(path), std::ios::trunc);
   if (!recording) return false;
   recording << "# Skyrattler DX key recording: replay with --keys FILE and the same --seed and --virtual-clock\n";
   return true;

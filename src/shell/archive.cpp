@@ -14,6 +14,7 @@
 #include "log/log.h"
 #include "platform/events.h"
 #include "platform/file_limits.h"
+#include "platform/paths.h"
 #include "platform/system.h"
 
 namespace {
@@ -38,7 +39,7 @@ std::string WithForwardSlashes(std::string path) {
 }
 
 std::string NormalPath(const std::string& path) {
-  return std::filesystem::path(path).lexically_normal().string();
+  return FilePath(path).lexically_normal().string();
 }
 
 int32_t LittleInt32(const unsigned char* bytes) {
@@ -101,7 +102,7 @@ bool OverlapsEarlierMember(std::map<int64_t, int64_t>& regions, int64_t start, i
 // it halfway through.
 bool IsArchiveItself(const std::string& path, const std::string& archivePath) {
   std::error_code ec;
-  return std::filesystem::equivalent(path, archivePath, ec) && !ec;
+  return std::filesystem::equivalent(FilePath(path), FilePath(archivePath), ec) && !ec;
 }
 
 void ExtractMembers(const std::string& archive, int16_t count, const std::string& folder,

@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "log/log.h"
 #include "platform/file_limits.h"
+#include "platform/paths.h"
 #include "platform/system.h"
 #include "shell/archive.h"
 #include "shell/frame.h"
@@ -24,7 +25,7 @@ namespace {
 // A file far bigger than any body it could unpack to is refused unread.
 bool ReadReplayFile(const std::string& path, std::string& bytes, std::string& reason) {
   std::error_code ec;
-  uintmax_t size = std::filesystem::file_size(path, ec);
+  uintmax_t size = std::filesystem::file_size(FilePath(path), ec);
   if (!ec && size > kMostReplayBytes) return reason = "the file is too big for a replay", false;
   std::string why;
   if (!ReadChosenFile(path, bytes, kMostReplayBytes, &why)) return reason = "cannot read '" + path + "': " + why, false;

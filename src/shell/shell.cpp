@@ -18,6 +18,8 @@
 #include "log/log.h"
 #include "platform/browser.h"
 #include "platform/events.h"
+#include "platform/launch.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/system.h"
@@ -89,7 +91,7 @@ void ShowLogo() {
 // no save).
 bool ClaimProgramFolder(int& exitCode) {
   std::error_code ec;
-  std::string folder = std::filesystem::absolute(ProgramFolder(), ec).lexically_normal().string(), why;
+  std::string folder = std::filesystem::absolute(FilePath(ProgramFolder()), ec).lexically_normal().string(), why;
   exitCode = 1;
   FolderLock lock = LockProgramFolder(folder, &why);
   if (lock == FolderLock::Unavailable) lockFailure = why;
@@ -136,8 +138,14 @@ bool SetUpLaunch(int argc, char** argv, int& exitCode) {
     exitCode = 0;
     return false;
   }
+  if (Options.DataDir.empty() && !ChooseDefaultDataFolder(Options.DataDir, error)) {
+    MessageBox("Skyrattler DX has no folder to keep its files in: " + error + ".", "Skyrattler DX",
+               MessageIcon::Critical);
+    exitCode = 1;
+    return false;
+  }
   std::error_code ec;
-  if (!Options.DataDir.empty() && !std::filesystem::is_directory(Options.DataDir, ec)) {
+  if (!Options.DataDir.empty() && !std::filesystem::is_directory(FilePath(Options.DataDir), ec)) {
     std::fprintf(stderr, "skyrattler: data folder '%s' does not exist\n", Options.DataDir.c_str());
     exitCode = 2;
     return false;
@@ -339,7 +347,7 @@ int RunProgram(int argc, char** argv) {
 
 void WriteStateDump() {
   if (!Options.DumpState.empty()) {
-    std::ofstream dump(Options.DumpState, std::ios::binary | std::ios::trunc);
+    std::ofstream dump(FilePath(Options.DumpState), std::ios::binary | std::ios::trunc);
     dump << DumpGameState();
     if (!dump) std::fprintf(stderr, "skyrattler: could not write state dump '%s'\n", Options.DumpState.c_str());
   }

@@ -1,0 +1,139 @@
+#!/bin/sh
+# The Windows build under Wine against the Linux build: a long modern and a
+# long classic scripted session, headless, must end in the same state dump
+# and high-score file and draw the same pictures; then one windowed run
+# under Xvfb with the software renderer must show the Linux window's
+# picture. Exits 77 (skipped) while there is no build-windows/ (made by
+# scripts/windows.sh). Every Wine program shares one wineserver, started
+# with the X display set (a wineserver started without one makes every
+# later message box fail), in a fresh Wine prefix under build-windows/.
+#
+#   sh scripts/windows_test.sh [LINUX_BUILD [WINDOWS_BUILD]]
+set -e
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+LINUX=$(cd "${1:-build}" && pwd)
+WIN="${2:-$ROOT/build-windows}"
+EXE="$WIN/skyrattler.exe"
+if [ ! -f "$EXE" ] || ! command -v wine >/dev/null 2>&1; then
+  echo "no Windows build ($EXE) or no wine: skipped"
+  exit 77
+fi
+if [ -z "$DISPLAY" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$LINUX" "$WIN"
+fi
+
+export WINEPREFIX="$WIN/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+OUT="$WIN/windows-test"
+rm -rf "$WINEPREFIX" "$OUT"
+mkdir -p "$OUT"
+mkdir -p "$WINEPREFIX"
+wineserver -p
+wineboot -i >/dev/null 2>&1
+trap 'wineserver -k 2>/dev/null || true' EXIT
+failed=0
+
+same_pictures() {  # first, second
+  [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]
+}
+
+session() {  # name, keys, seed, screenshot start, step
+  keys="$ROOT/tests/fixtures/windows/$2"
+  frames=$(($(tail -n 1 "$keys" | cut -d' ' -f1) + 100))
+  for side in linux windows; do
+    dir="$OUT/$1-$side"
+    mkdir -p "$dir/data"
+    cp "$LINUX/graphics.qpk" "$LINUX/sound.qpk" "$dir/data/"
+    shots="" i=$4
+    while [ $i -lt $frames ]; do shots="$shots --screenshot $i:$dir/shot$i.png"; i=$((i + $5)); done
+    run="$LINUX/skyrattler"
+    [ $side = windows ] && run="wine $EXE"
+    # shellcheck disable=SC2086
+    SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy $run --headless --data-dir "$dir/data" --virtual-clock 16 \
+      --seed "$3" --keys "$keys" --frames $frames --dump-state "$dir/state.json" $shots \
+      >"$dir/stdout" 2>"$dir/stderr" || echo "exit $?" >>"$dir/stderr"
+  done
+  a="$OUT/$1-linux" b="$OUT/$1-windows"
+  for f in state.json data/hiscore.dat stdout stderr; do
+    if [ -f "$a/$f" ] && cmp -s "$a/$f" "$b/$f"; then :; else echo "$1: $f differs"; failed=1; fi
+  done
+  count=0
+  for shot in "$a"/shot*.png; do
+    count=$((count + 1))
+    same_pictures "$shot" "$b/$(basename "$shot")" || { echo "$1: $(basename "$shot") differs"; failed=1; }
+  done
+  echo "$1 session: state, high scores, output and $count pictures compared"
+}
+
+session modern modern_session.keys 7 50 97
+session classic classic_session.keys 3 40 89
+
+# The zip unpacked anywhere: the game keeps its files in its own folder;
+# a folder named beyond the system's code page works (the wide command
+# line); a second game on a folder in use stops with the message and
+# leaves the folder alone, and the lock goes with the game that held it.
+launch() {  # what it checks, expected exit code, arguments...
+  what=$1 want=$2
+  shift 2
+  got=0
+  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy wine "$unpacked/skyrattler.exe" --headless "$@" \
+    >"$OUT/launch/$what.out" 2>"$OUT/launch/$what.err" || got=$?
+  [ "$got" = "$want" ] || { echo "launch: $what ended with $got, not $want"; failed=1; }
+}
+mkdir -p "$OUT/launch"
+zip=$(ls "$ROOT"/dist/skyrattler-*-win64.zip | head -n 1)
+unzip -q "$zip" -d "$OUT/launch"
+unpacked=$(ls -d "$OUT"/launch/skyrattler-*-win64)
+launch own-folder 0 --virtual-clock 16 --frames 30
+[ -f "$unpacked/hiscore.dat" ] || { echo "launch: no hiscore.dat beside the unpacked game"; failed=1; }
+named="$OUT/launch/Flüge Ünd Ōkami"
+mkdir -p "$named"
+cp "$unpacked/graphics.qpk" "$unpacked/sound.qpk" "$named/"
+launch named-folder 0 --data-dir "$named" --virtual-clock 16 --frames 30 --dump-state "$named/state.json"
+[ -f "$named/state.json" ] && [ -f "$named/hiscore.dat" ] || { echo "launch: nothing kept in $named"; failed=1; }
+SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy wine "$unpacked/skyrattler.exe" --headless --frames 100000 \
+  >"$OUT/launch/first.out" 2>"$OUT/launch/first.err" &
+first=$!
+sleep 4
+before=$(ls -a "$unpacked")
+launch second 1 --frames 3
+grep -q "already running in the folder" "$OUT/launch/second.err" || { echo "launch: no message for a second game"; failed=1; }
+[ "$(ls -a "$unpacked")" = "$before" ] || { echo "launch: the second game changed the folder"; failed=1; }
+kill "$first" 2>/dev/null || true
+wait "$first" 2>/dev/null || true
+launch third 0 --virtual-clock 16 --frames 3
+[ $failed = 0 ] && echo "launch: own folder, a folder named with ü, one game per folder"
+
+# The window: both games shown in a window of their own on the same X
+# display, drawn by the software renderer, photographed from outside.
+window() {  # side, command...
+  side=$1
+  shift
+  dir="$OUT/window-$side"
+  mkdir -p "$dir"
+  cp "$LINUX/graphics.qpk" "$LINUX/sound.qpk" "$dir/"
+  # The suite runs the rest headless; this one needs SDL's own video driver.
+  env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$@" --windowed --renderer software --data-dir "$dir" --seed 7 \
+    --virtual-clock 16 --frames 100000 >"$dir/stdout" 2>"$dir/stderr" &
+  pid=$!
+  # The title picture holds still from the third second on.
+  sleep 12
+  id=$(timeout 30 xdotool search --sync --onlyvisible --name "Skyrattler" 2>/dev/null | head -n 1)
+  if [ -n "$id" ]; then
+    import -window "$id" "$dir/window-full.png"
+    # The client area: 640 x 480 whatever frame the window manager adds.
+    convert "$dir/window-full.png" -gravity southeast -crop 640x480+0+0 +repage "$dir/window.png"
+  fi
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+window linux "$LINUX/skyrattler"
+window windows wine "$EXE"
+if [ -f "$OUT/window-linux/window.png" ] && [ -f "$OUT/window-windows/window.png" ] &&
+  same_pictures "$OUT/window-linux/window.png" "$OUT/window-windows/window.png"; then
+  echo "window: the software renderer's picture is the Linux window's"
+else
+  echo "window: the pictures differ (see $OUT/window-*)"
+  failed=1
+fi
+exit $failed
