@@ -103,6 +103,16 @@ bool WaitForMainLoop(const std::string& folder) {
   return false;
 }
 
+// The game's own recording of its keys has reached a line: the key script
+// was played that far.
+bool WaitForRecording(const std::string& path, const std::string& line) {
+  for (int i = 0; i < 1000; ++i) {
+    if (ReadFile(path).find(line) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 // A game folder with both archives and a high-score file cut short, so that
 // a whole one afterwards shows the exit's save.
 std::string GameFolder(const std::string& name) {
@@ -322,10 +332,14 @@ TEST(DesktopSettings, TheSettingsFileIsSavedOnlyByThePlayersHandAndAFailedSaveIs
     if (c.Old.empty()) fs::create_directory(file);
     else WriteFile(file, c.Old);
     Launch launch{{"--settings", file}, c.Headless, c.Env};
-    if (!c.Keys.empty()) launch.Args.insert(launch.Args.end(), {"--keys", KeyScript(folder, c.Keys)});
+    std::string recorded = folder + "../recorded.keys";
+    if (!c.Keys.empty())
+      launch.Args.insert(launch.Args.end(), {"--keys", KeyScript(folder, c.Keys), "--record", recorded});
     Running game = Start(folder, launch);
     ASSERT_TRUE(WaitForMainLoop(folder)) << ReadFile(game.Err);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // On a busy machine the script's last key may come later than that.
+    if (!c.Keys.empty()) ASSERT_TRUE(WaitForRecording(recorded, "13 0x1C up")) << ReadFile(recorded);
     if (c.FullDisk) {
       // The disk fills during play: no file of the game can grow past 7000 bytes.
       rlimit limit{7000, RLIM_INFINITY};
