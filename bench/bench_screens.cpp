@@ -257,6 +257,19 @@ void Compare(benchmark::State& state, const Screenplay& screen) {
     oursTime += t1 - t0;
     bareTime += Clock::now() - t1;
   }
+  // A frame that repeats the last one exactly, as the menu's do, is not
+  // drawn at all: its cost beside the drawn frame's.
+  SetDeviceRedrawsRepeats(false);
+  Clock::duration repeatTime{};
+  constexpr int kRepeats = 50;
+  OurFrame(screen, start);
+  for (int i = 0; i < kRepeats; ++i) {
+    Clock::time_point t0 = Clock::now();
+    OurFrame(screen, start);
+    repeatTime += Clock::now() - t0;
+  }
+  SetDeviceRedrawsRepeats(true);
+  state.counters["repeat_us"] = std::chrono::duration<double, std::micro>(repeatTime).count() / kRepeats;
   double n = double(state.iterations());
   state.counters["ours_us"] = std::chrono::duration<double, std::micro>(oursTime).count() / n;
   state.counters["bare_us"] = std::chrono::duration<double, std::micro>(bareTime).count() / n;
@@ -279,6 +292,8 @@ int main(int argc, char** argv) {
   std::string folder = ExtractGameArt();
   OpenBenchDisplay(folder);
   RemoveGameArt(folder);
+  // Every frame here repeats the one before; the drawing is what is measured.
+  SetDeviceRedrawsRepeats(true);
   for (const Screenplay& screen : kScreens)
     benchmark::RegisterBenchmark(screen.Name, [&screen](benchmark::State& state) { Compare(state, screen); })
         ->Unit(benchmark::kMicrosecond);

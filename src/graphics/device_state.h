@@ -80,6 +80,10 @@ struct Device {
   uint8_t Levels[3][256] = {};
   std::vector<DeviceTexture*> Textures;
   std::vector<DeviceCall>* Trace = nullptr;
+  // The last present found the back buffer as the present before it left
+  // it: nothing was drawn, or the frame repeated the one before exactly.
+  bool PictureUnchanged = false;
+  bool RedrawRepeats = false;  // a benchmark's wish: repeated frames drawn all the same
 };
 inline Device device;
 
@@ -94,10 +98,37 @@ void UploadTexture(DeviceTexture& texture);
 // A texture and the tinted versions made of it.
 void FreeDeviceTexture(DeviceTexture* texture);
 
+// One drawing call as the device keeps it until the present (copies: a
+// run of the frame's copies). Gradient: Texture is the made picture.
+struct HeldCall {
+  DeviceCall::Kind What = DeviceCall::Clear;
+  DeviceTexture* Texture = nullptr;
+  DeviceQuad Quad = {};
+  Rect Area = {0, 0, 0, 0};
+  PackedColor Color = 0;
+  PackedColor Corners[4] = {0, 0, 0, 0};
+  uint32_t FirstCopy = 0, CopyCount = 0;
+};
+// Draws one call on the renderer (copies: the call's own).
+void DrawCall(const HeldCall& call, const DeviceCopy* copies);
+// Draws the call at once, or, on an offscreen back buffer, holds it until
+// the present.
+void SubmitCall(const HeldCall& call, const DeviceCopy* copies = nullptr);
+// At the present: the held calls drawn, unless they repeat the last
+// presented frame's exactly; true when the back buffer was left as the
+// last present found it.
+bool SettleHeldFrame();
+// Something needs the pixels (a read, a picture freed) before the present:
+// the held calls are drawn now, and this frame is never taken for a repeat.
+void DrawHeldCalls();
+// The back buffer goes or is made anew: the held calls are forgotten, and
+// so is the last frame's.
+void DropHeldCalls();
+
 // Everything drawn so far has reached the renderer; the pending clear is
 // skipped when the next drawing covers the whole back buffer opaquely.
 void SettleDrawing(bool coversPicture = false);
-// Forgets the fills and the clear still waiting (the device closes or resets).
+// Forgets the calls, fills and clear still waiting (the device closes or resets).
 void DropPendingDrawing();
 // One quad of a texture, its colour multiplied by r, g, b.
 void DrawTextureQuad(DeviceTexture& texture, const DeviceQuad& quad, uint8_t r, uint8_t g, uint8_t b);

@@ -109,6 +109,7 @@ void SettleDrawing(bool coversPicture) {
 }
 
 void DropPendingDrawing() {
+  DropHeldCalls();
   pendingFills.clear();
   clearPending = false;
 }
@@ -133,11 +134,107 @@ void DrawTextureQuad(DeviceTexture& texture, const DeviceQuad& quad, uint8_t r, 
   SDL_RenderCopyExF(device.Renderer, texture.Handle, &src, &dest, quad.AngleDegrees, &centre, SDL_FLIP_NONE);
 }
 
+namespace {
+
+void DrawQuad(DeviceTexture& texture, const DeviceQuad& quad) {
+  bool tinted = (quad.Red & quad.Green & quad.Blue) != 255;
+  if (tinted && texture.Keyed && !quad.LinearFilter)
+    if (DeviceTexture* version = TintedVersion(texture, quad.Red, quad.Green, quad.Blue)) {
+      DrawTextureQuad(*version, quad, 255, 255, 255);
+      return;
+    }
+  DrawTextureQuad(texture, quad, quad.Red, quad.Green, quad.Blue);
+}
+
+void DrawCopies(DeviceTexture& texture, const DeviceCopy* copies, uint32_t count, PackedColor color, const Rect& clip) {
+  SettleDrawing();
+  uint8_t r = uint8_t(color >> 16), g = uint8_t(color >> 8), b = uint8_t(color), a = uint8_t(color >> 24);
+  bool straight = OffscreenSurface() && texture.Surface;
+  if (!straight) Prepare(texture, r, g, b, a, false);
+  for (uint32_t i = 0; i < count; ++i) {
+    const DeviceCopy& copy = copies[i];
+    int32_t w = copy.Src.Right - copy.Src.Left, h = copy.Src.Bottom - copy.Src.Top;
+    int32_t left = std::max(copy.X, clip.Left), top = std::max(copy.Y, clip.Top);
+    int32_t right = std::min(copy.X + w, clip.Right), bottom = std::min(copy.Y + h, clip.Bottom);
+    if (right <= left || bottom <= top) continue;
+    SDL_Rect src = {copy.Src.Left + left - copy.X, copy.Src.Top + top - copy.Y, right - left, bottom - top};
+    SDL_Rect dest = {left, top, right - left, bottom - top};
+    if (!straight || !BlitStraight(texture, src, dest, r, g, b, a))
+      SDL_RenderCopy(device.Renderer, texture.Handle, &src, &dest);
+  }
+}
+
+// An opaque fill is cut where its rows meet 64-byte boundaries: the
+// software renderer streams whole aligned runs past the cache, and a run
+// that shares a cache line with plainly written pixels stalls it, three
+// times slower than the same fill cut like this.
+void DrawFill(const Rect& rect, PackedColor color) {
+  if (clearPending) SettleDrawing((color >> 24) == 255 && Covers(rect));
+  if (!pendingFills.empty() && color != pendingColor) FlushFills();
+  pendingColor = color;
+  int32_t alignedLeft = (rect.Left + 15) & ~15, alignedRight = rect.Right & ~15;
+  bool cut = (color >> 24) == 255 && rect.Left >= 0 && alignedRight - alignedLeft >= 16 &&
+             (alignedLeft != rect.Left || alignedRight != rect.Right);
+  int32_t height = rect.Bottom - rect.Top;
+  if (!cut) {
+    pendingFills.push_back({rect.Left, rect.Top, rect.Right - rect.Left, height});
+    return;
+  }
+  if (alignedLeft > rect.Left) pendingFills.push_back({rect.Left, rect.Top, alignedLeft - rect.Left, height});
+  pendingFills.push_back({alignedLeft, rect.Top, alignedRight - alignedLeft, height});
+  if (rect.Right > alignedRight) pendingFills.push_back({alignedRight, rect.Top, rect.Right - alignedRight, height});
+}
+
+void DrawGradient(DeviceTexture& picture, const Rect& rect) {
+  int32_t width = std::min<int32_t>(rect.Right, device.Width) - rect.Left;
+  int32_t height = std::min<int32_t>(rect.Bottom, device.Height) - rect.Top;
+  DeviceQuad quad = {{0, 0, width, height}, float(rect.Left), float(rect.Top), float(width), float(height), 0, 0, 0.0,
+                     255, 255, 255, 255, false};
+  DrawTextureQuad(picture, quad, 255, 255, 255);
+}
+
+void DrawShaded(const Rect& rect, const PackedColor corners[4]) {
+  SettleDrawing();
+  float l = float(rect.Left), t = float(rect.Top), r = float(rect.Right), b = float(rect.Bottom);
+  SDL_Vertex vertices[4] = {{{l, t}, VertexColor(corners[0]), {0, 0}},
+                            {{r, t}, VertexColor(corners[1]), {0, 0}},
+                            {{l, b}, VertexColor(corners[2]), {0, 0}},
+                            {{r, b}, VertexColor(corners[3]), {0, 0}}};
+  const int indices[6] = {0, 1, 2, 1, 2, 3};
+  SDL_SetRenderDrawBlendMode(device.Renderer, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(device.Renderer, nullptr, vertices, 4, indices, 6);
+}
+
+}  // namespace
+
+void DrawCall(const HeldCall& call, const DeviceCopy* copies) {
+  switch (call.What) {
+    case DeviceCall::Clear:
+      FlushFills();
+      clearPending = true;
+      return;
+    case DeviceCall::Quad:
+      DrawQuad(*call.Texture, call.Quad);
+      return;
+    case DeviceCall::Copies:
+      DrawCopies(*call.Texture, copies, call.CopyCount, call.Color, call.Area);
+      return;
+    case DeviceCall::Fill:
+      DrawFill(call.Area, call.Color);
+      return;
+    case DeviceCall::Gradient:
+      DrawGradient(*call.Texture, call.Area);
+      return;
+    case DeviceCall::Shaded:
+      DrawShaded(call.Area, call.Corners);
+      return;
+  }
+}
+
 void DeviceClear() {
   if (!device.Open) return;
   Record({});
-  FlushFills();
-  clearPending = true;
+  SubmitCall({});
 }
 
 void DeviceDrawQuad(void* handle, const DeviceQuad& quad) {
@@ -154,13 +251,11 @@ void DeviceDrawQuad(void* handle, const DeviceQuad& quad) {
   if (quad.AngleDegrees == 0.0 && (quad.DestX >= device.Width || quad.DestY >= device.Height ||
                                    quad.DestX + quad.DestW <= 0 || quad.DestY + quad.DestH <= 0))
     return;
-  bool tinted = (quad.Red & quad.Green & quad.Blue) != 255;
-  if (tinted && texture->Keyed && !quad.LinearFilter)
-    if (DeviceTexture* version = TintedVersion(*texture, quad.Red, quad.Green, quad.Blue)) {
-      DrawTextureQuad(*version, quad, 255, 255, 255);
-      return;
-    }
-  DrawTextureQuad(*texture, quad, quad.Red, quad.Green, quad.Blue);
+  HeldCall call;
+  call.What = DeviceCall::Quad;
+  call.Texture = texture;
+  call.Quad = quad;
+  SubmitCall(call);
 }
 
 void DeviceDrawCopies(void* handle, const DeviceCopy* copies, int32_t count, PackedColor color, const Rect& clip) {
@@ -175,27 +270,15 @@ void DeviceDrawCopies(void* handle, const DeviceCopy* copies, int32_t count, Pac
     call.Color = color;
     Record(call);
   }
-  SettleDrawing();
-  uint8_t r = uint8_t(color >> 16), g = uint8_t(color >> 8), b = uint8_t(color), a = uint8_t(color >> 24);
-  bool straight = OffscreenSurface() && texture->Surface;
-  if (!straight) Prepare(*texture, r, g, b, a, false);
-  for (int32_t i = 0; i < count; ++i) {
-    const DeviceCopy& copy = copies[i];
-    int32_t w = copy.Src.Right - copy.Src.Left, h = copy.Src.Bottom - copy.Src.Top;
-    int32_t left = std::max(copy.X, clip.Left), top = std::max(copy.Y, clip.Top);
-    int32_t right = std::min(copy.X + w, clip.Right), bottom = std::min(copy.Y + h, clip.Bottom);
-    if (right <= left || bottom <= top) continue;
-    SDL_Rect src = {copy.Src.Left + left - copy.X, copy.Src.Top + top - copy.Y, right - left, bottom - top};
-    SDL_Rect dest = {left, top, right - left, bottom - top};
-    if (!straight || !BlitStraight(*texture, src, dest, r, g, b, a))
-      SDL_RenderCopy(device.Renderer, texture->Handle, &src, &dest);
-  }
+  HeldCall call;
+  call.What = DeviceCall::Copies;
+  call.Texture = texture;
+  call.Area = clip;
+  call.Color = color;
+  call.CopyCount = uint32_t(count);
+  SubmitCall(call, copies);
 }
 
-// An opaque fill is cut where its rows meet 64-byte boundaries: the
-// software renderer streams whole aligned runs past the cache, and a run
-// that shares a cache line with plainly written pixels stalls it, three
-// times slower than the same fill cut like this.
 void DeviceFillRect(const Rect& rect, PackedColor color) {
   if (!device.Open) return;
   if (device.Trace) {
@@ -205,20 +288,11 @@ void DeviceFillRect(const Rect& rect, PackedColor color) {
     call.Color = color;
     Record(call);
   }
-  if (clearPending) SettleDrawing((color >> 24) == 255 && Covers(rect));
-  if (!pendingFills.empty() && color != pendingColor) FlushFills();
-  pendingColor = color;
-  int32_t alignedLeft = (rect.Left + 15) & ~15, alignedRight = rect.Right & ~15;
-  bool cut = (color >> 24) == 255 && rect.Left >= 0 && alignedRight - alignedLeft >= 16 &&
-             (alignedLeft != rect.Left || alignedRight != rect.Right);
-  int32_t height = rect.Bottom - rect.Top;
-  if (!cut) {
-    pendingFills.push_back({rect.Left, rect.Top, rect.Right - rect.Left, height});
-    return;
-  }
-  if (alignedLeft > rect.Left) pendingFills.push_back({rect.Left, rect.Top, alignedLeft - rect.Left, height});
-  pendingFills.push_back({alignedLeft, rect.Top, alignedRight - alignedLeft, height});
-  if (rect.Right > alignedRight) pendingFills.push_back({alignedRight, rect.Top, rect.Right - alignedRight, height});
+  HeldCall call;
+  call.What = DeviceCall::Fill;
+  call.Area = rect;
+  call.Color = color;
+  SubmitCall(call);
 }
 
 bool DeviceDrawGradient(const Rect& rect, PackedColor top, PackedColor bottom) {
@@ -236,9 +310,13 @@ bool DeviceDrawGradient(const Rect& rect, PackedColor top, PackedColor bottom) {
     call.Corners[1] = bottom;
     Record(call);
   }
-  DeviceQuad quad = {{0, 0, width, height}, float(rect.Left), float(rect.Top), float(width), float(height), 0, 0, 0.0,
-                     255, 255, 255, 255, false};
-  DrawTextureQuad(*picture, quad, 255, 255, 255);
+  HeldCall call;
+  call.What = DeviceCall::Gradient;
+  call.Texture = picture;
+  call.Area = rect;
+  call.Corners[0] = top;
+  call.Corners[1] = bottom;
+  SubmitCall(call);
   return true;
 }
 
@@ -251,13 +329,11 @@ void DeviceFillShaded(const Rect& rect, const PackedColor corners[4]) {
     std::copy(corners, corners + 4, call.Corners);
     Record(call);
   }
-  SettleDrawing();
-  float l = float(rect.Left), t = float(rect.Top), r = float(rect.Right), b = float(rect.Bottom);
-  SDL_Vertex vertices[4] = {{{l, t}, VertexColor(corners[0]), {0, 0}},
-                            {{r, t}, VertexColor(corners[1]), {0, 0}},
-                            {{l, b}, VertexColor(corners[2]), {0, 0}},
-                            {{r, b}, VertexColor(corners[3]), {0, 0}}};
-  const int indices[6] = {0, 1, 2, 1, 2, 3};
-  SDL_SetRenderDrawBlendMode(device.Renderer, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(device.Renderer, nullptr, vertices, 4, indices, 6);
+  HeldCall call;
+  call.What = DeviceCall::Shaded;
+  call.Area = rect;
+  std::copy(corners, corners + 4, call.Corners);
+  SubmitCall(call);
 }
+
+void SetDeviceRedrawsRepeats(bool on) { device.RedrawRepeats = on; }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "core/conventions.h"
 #include "graphics/font_faces.h"
+#include "graphics/glyph_cache.h"
 #include "graphics/render_device.h"
 #include "log/log.h"
 #include "platform/file_limits.h"
@@ -24,13 +26,6 @@ namespace {
 
 constexpr int kDpi = 96;
 constexpr int32_t kAtlasWidth = 512;
-
-struct Glyph {
-  Rect Src = {0, 0, 0, 0};  // empty for glyphs with no pixels
-  int32_t OffsetX = 0;       // from the pen position to the first inked column
-  int32_t OffsetY = 0;       // from the line's top to the first inked row
-  int32_t Advance = 0;
-};
 
 // A font's glyphs, shared by every atlas made for the same face, size and
 // style. Their metrics are worked out when text is first laid out with the
@@ -46,6 +41,8 @@ struct GlyphSet {
   FaceTraits Traits = {};
   int16_t Size = 0;
   int Style = 0;
+  std::string CacheKey;      // worked out when first needed
+  bool CacheLooked = false;  // the cache is asked once
 };
 
 struct GlyphAtlas {
@@ -256,11 +253,57 @@ void MeasureGlyphs(GlyphSet& set, TTF_Font* font) {
   }
 }
 
+// Everything the pictures are made from: the libraries that make them,
+// the face file's contents and how the face is opened. The number at the
+// start goes up whenever this file makes its pictures differently.
+std::string CacheKeyOf(GlyphSet& set) {
+  if (!set.CacheKey.empty()) return set.CacheKey;
+  const std::string* bytes = FontFileBytes(set.Face.Path);
+  if (!bytes) return "";
+  const SDL_version* ttf = TTF_Linked_Version();
+  int ft[3] = {0, 0, 0}, hb[3] = {0, 0, 0};
+  TTF_GetFreeTypeVersion(&ft[0], &ft[1], &ft[2]);
+  TTF_GetHarfBuzzVersion(&hb[0], &hb[1], &hb[2]);
+  char key[320];
+  std::snprintf(key, sizeof key,
+                "glyph atlas 1 width %d dpi %d ttf %d.%d.%d freetype %d.%d.%d harfbuzz %d.%d.%d face %016llx %zu "
+                "index %d size %d style %d fixed %d",
+                int(kAtlasWidth), kDpi, ttf->major, ttf->minor, ttf->patch, ft[0], ft[1], ft[2], hb[0], hb[1], hb[2],
+                static_cast<unsigned long long>(ContentHash(*bytes)), bytes->size(), set.Face.Index, int(set.Size),
+                set.Style, set.Traits.Fixed ? 1 : 0);
+  set.CacheKey = key;
+  return set.CacheKey;
+}
+
+// The set's glyphs and picture as an earlier run made them, asked once.
+bool TakeCachedPictures(GlyphSet& set) {
+  if (set.CacheLooked) return false;
+  set.CacheLooked = true;
+  std::string key = CacheKeyOf(set);
+  GlyphPictures pictures;
+  if (key.empty() || !ReadCachedGlyphs(key, pictures)) return false;
+  set.LineHeight = pictures.LineHeight;
+  std::copy(pictures.Glyphs, pictures.Glyphs + 256, set.Glyphs);
+  set.Image = std::make_shared<const ImagePixels>(std::move(pictures.Image));
+  set.Measured = true;
+  return true;
+}
+
+void KeepPictures(GlyphSet& set) {
+  std::string key = CacheKeyOf(set);
+  if (key.empty() || !set.Image) return;
+  GlyphPictures pictures;
+  pictures.LineHeight = set.LineHeight;
+  std::copy(set.Glyphs, set.Glyphs + 256, pictures.Glyphs);
+  pictures.Image = *set.Image;
+  KeepCachedGlyphs(key, pictures);
+}
+
 // The same face opened the same way gives the same glyphs each time.
 const GlyphSet* MeasuredSet(GlyphAtlas* atlas) {
   if (!atlas || !atlas->Set) return nullptr;
   GlyphSet& set = *atlas->Set;
-  if (!set.Measured && !set.Face.Path.empty())
+  if (!set.Measured && !set.Face.Path.empty() && !TakeCachedPictures(set))
     if (TTF_Font* font = OpenStyledFace(set)) {
       MeasureGlyphs(set, font);
       TTF_CloseFont(font);
@@ -272,11 +315,12 @@ const GlyphSet* MeasuredSet(GlyphAtlas* atlas) {
 const GlyphSet* DrawableSet(GlyphAtlas* atlas) {
   if (!atlas || !atlas->Set) return nullptr;
   GlyphSet& set = *atlas->Set;
-  if (!set.Image && !set.Face.Path.empty()) {
+  if (!set.Image && !set.Face.Path.empty() && !TakeCachedPictures(set)) {
     if (TTF_Font* font = OpenStyledFace(set)) {
       Rasterise(set, font);
       TTF_CloseFont(font);
       set.Measured = true;
+      KeepPictures(set);
     }
     if (!set.Image) set.Face.Path.clear();  // the face went away: the font draws nothing
   }

@@ -51,6 +51,7 @@ void CloseOffscreenPicture() {
 
 void KeepPresentedPicture() {
   SDL_RenderFlush(device.Renderer);
+  if (device.PictureUnchanged) return;  // the copy is the back buffer already
   std::memcpy(presented->pixels, offscreen->pixels, size_t(offscreen->pitch) * device.Height);
 }
 

@@ -13,6 +13,7 @@ void DevicePresent(const uint8_t redLevels[256], const uint8_t greenLevels[256],
   std::memcpy(device.Levels[0], redLevels, 256);
   std::memcpy(device.Levels[1], greenLevels, 256);
   std::memcpy(device.Levels[2], blueLevels, 256);
+  device.PictureUnchanged = SettleHeldFrame();
   SettleDrawing();
   device.Target->Present();
   device.HasPresented = true;
@@ -23,6 +24,7 @@ bool DeviceReadBackBuffer(ImagePixels& picture) {
   picture.Width = device.Width;
   picture.Height = device.Height;
   picture.Pixels.assign(size_t(device.Width) * device.Height, 0);
+  DrawHeldCalls();
   SettleDrawing();
   SDL_RenderFlush(device.Renderer);
   return SDL_RenderReadPixels(device.Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture.Pixels.data(),

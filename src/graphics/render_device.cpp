@@ -21,10 +21,10 @@ void OpenRenderDevice(const DisplayOptions& options, int32_t width, int32_t heig
 }
 
 void CloseRenderDevice() {
+  DropPendingDrawing();
   ForgetMadePictures();
   for (DeviceTexture* texture : device.Textures) FreeDeviceTexture(texture);
   device.Textures.clear();
-  DropPendingDrawing();
   if (device.Target) device.Target->Close();
   device.HasPresented = false;
   device.Open = false;

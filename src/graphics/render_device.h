@@ -99,6 +99,10 @@ struct DeviceCall {
   PackedColor Corners[4] = {0, 0, 0, 0};  // Shaded; Gradient: top and bottom colour
 };
 void SetDeviceTrace(std::vector<DeviceCall>* trace);
+// Benchmark aid: a frame that repeats the last presented one call for call
+// is not drawn again (the back buffer holds its picture already); with on,
+// it is drawn all the same, as a frame that changed would be.
+void SetDeviceRedrawsRepeats(bool on);
 
 struct DeviceCaps {
   bool Hardware = false;

@@ -130,7 +130,10 @@ void PresentOnWindowSurface(bool integerScale) {
     MakeShadeTables(top[0], top[1], top[2], tables);
     std::copy(top, top + 3, layout.Top);
   }
-  int32_t count = TakeChangedTiles(PlaneOf(OffscreenSurface()), PlaneOf(PresentedSurface()), changed, reshade);
+  // A back buffer left as it was matches what the last present took.
+  int32_t count = device.PictureUnchanged && !reshade
+                      ? 0
+                      : TakeChangedTiles(PlaneOf(OffscreenSurface()), PlaneOf(PresentedSurface()), changed, reshade);
   sent.clear();
   SDL_Surface* target = staging ? staging : window;
   if (count > 0) SendChangedTiles(target);
