@@ -178,7 +178,12 @@
 
   if (query.get('debug') === '1') {
     window.skyrattlerDebug = {
-      state: function() { return JSON.parse(UTF8ToString(Module._SkyrattlerStateDump())); },
+      // Only a started game has its state: a new one (Play again) is looked
+      // at once its run has begun, not while its module is still being made.
+      state: function() {
+        if (!Module.calledRun || Module.skyrattlerEnded) throw new Error('no game is running');
+        return JSON.parse(UTF8ToString(Module._SkyrattlerStateDump()));
+      },
       screen: function() { return document.body.getAttribute('data-screen'); }
     };
   }
