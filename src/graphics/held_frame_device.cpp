@@ -5,8 +5,8 @@
 // and the window is told nothing changed. Only an offscreen back buffer
 // holds its calls (it keeps its pixels between frames, and only its own
 // drawing changes them); every other target draws each call at once.
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "graphics/device_state.h"
@@ -22,8 +22,9 @@ HeldFrame held, last;
 bool lastShown = false;  // the back buffer holds last's picture, drawn from a clear
 bool broken = false;     // some of this frame was drawn before its present
 
-bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-bool Same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+// Bit for bit (the web build's library has no std::bit_cast yet).
+bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool Same(const Rect& a, const Rect& b) {
   return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
 }
