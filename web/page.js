@@ -126,6 +126,10 @@
   document.getElementById('again').addEventListener('click', function(event) {
     event.currentTarget.hidden = true;
     ended = false;
+    // The game's script keeps its run-time in the page's globals, and a
+    // second load of it declares them again without clearing the flag that
+    // says the program already ran.
+    window.calledRun = undefined;
     Module = window.Module = newModule();
     start();
   });
