@@ -35,7 +35,7 @@ std::string MakeTempFolder(const std::string& name) {
   fs::path folder = base / name;
   fs::remove_all(folder);
   fs::create_directories(folder);
-  return folder.string() + "/";
+  return folder.generic_string() + "/";
 }
 
 std::string ReadFile(const std::string& path) {
