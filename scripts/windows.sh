@@ -4,8 +4,10 @@
 # built from Debian's own source packages (as scripts/web.sh does for the
 # browser), and writes dist/skyrattler-VERSION-win64.zip: one static
 # skyrattler.exe, the two archives, the DejaVu faces, a README.txt for
-# players and the licence texts of everything linked in. The libraries are
-# built once into a cache folder keyed by their versions.
+# players and the licence texts of everything linked in. The game's test
+# programs are cross-built beside it (scripts/windows_unit_test.sh runs them
+# under Wine). The libraries are built once into a cache folder keyed by
+# their versions.
 #
 #   sh scripts/windows.sh       install what is missing, build, write the zip
 set -e
@@ -22,9 +24,10 @@ done
 JOBS="${JOBS:-$(nproc)}"
 SOURCE_PACKAGES="libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer"
 # wine, Xvfb, xdotool and ImageMagick run and photograph the Windows game
-# for scripts/windows_test.sh; zip packs it.
+# for scripts/windows_test.sh; zip packs it; googletest holds the sources
+# of the test framework the test programs are built with.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 wine fonts-wine \
-dpkg-dev fonts-dejavu-core zip xvfb xauth xdotool imagemagick"
+dpkg-dev fonts-dejavu-core zip xvfb xauth xdotool imagemagick googletest"
 
 # The native build comes first: it makes the two archives the zip holds.
 sh scripts/setup.sh
@@ -137,7 +140,7 @@ fi
 flock -u 9
 
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-  -DSKYRATTLER_WINDOWS_PREFIX="$PREFIX" -DSKYRATTLER_NATIVE_BUILD="$ROOT/build" -DSKYRATTLER_TESTS=OFF -DSKYRATTLER_BENCH=OFF \
+  -DSKYRATTLER_WINDOWS_PREFIX="$PREFIX" -DSKYRATTLER_NATIVE_BUILD="$ROOT/build" -DSKYRATTLER_TESTS=ON -DSKYRATTLER_BENCH=OFF \
   >build-windows.configure.log 2>&1 ||
   { tail -n 30 build-windows.configure.log; exit 1; }
 rm -f build-windows.configure.log

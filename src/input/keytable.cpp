@@ -166,7 +166,8 @@ bool StartKeyRecording(const std::string& path) {
   StopKeyRecording();
   recording.clear();
   std::fill(std::begin(recordedKeys), std::end(recordedKeys), 0);
-  recording.open(FilePath(path), std::ios::trunc);
+  // Binary, so a recording made on Windows has the same bytes as anywhere.
+  recording.open(FilePath(path), std::ios::binary | std::ios::trunc);
   if (!recording) return false;
   recording << "# Skyrattler DX key recording: replay with --keys FILE and the same --seed and --virtual-clock\n";
   return true;

@@ -152,11 +152,15 @@ TEST_F(LoaderTest, EveryBitmapBecomesATextureUnderItsCaseFreeKey) {
 }
 
 TEST_F(LoaderTest, ADuplicateKeyShowsTheErrorBoxAndEndsTheProgram) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows file names ignore case: CRATE.bmp is crate.bmp";
+#else
   WriteFile(folder + "crate.bmp", MakeBmp(1, 1, {0xFF000000}));
   WriteFile(folder + "CRATE.bmp", MakeBmp(1, 1, {0xFF000000}));
   EXPECT_EXIT(LoadGraphics(), testing::ExitedWithCode(1), "Skyrattler DX: Err: 457    \n");
   EXPECT_TRUE(PathExists(folder + "debug.txt"));
   EXPECT_EQ(ReadFile(folder + "debug.txt").find("Graphics Loaded"), std::string::npos);
+#endif
 }
 
 TEST_F(LoaderTest, AFolderWithoutBitmapsFailsOnTheFolderName) {

@@ -101,6 +101,9 @@ TEST(ShowMessage, EveryBoxReachesStderrAndTheLogAfterTheHeader) {
 // The log goes only into its own file: whatever stood at its name before the
 // run is removed, and a link or second name planted later is refused.
 TEST(PrepareFramework, ALinkOrFifoAtTheLogsNameIsRemovedNotWrittenThrough) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the tests' run-time cannot make symbolic links on Windows";
+#else
   std::string root = MakeTempFolder("log-links");
   std::string folder = root + "game/";
   std::filesystem::create_directories(folder);
@@ -116,4 +119,5 @@ TEST(PrepareFramework, ALinkOrFifoAtTheLogsNameIsRemovedNotWrittenThrough) {
   EXPECT_EQ(ReadFile(root + "victim"), "keep");
   EXPECT_EQ(ConsoleLines[59], "into the victim?");
   ConfigureSystem("", 0, false);
+#endif
 }

@@ -3,9 +3,11 @@
 // must never redirect a write, block, or touch a file outside; a failed
 // replace keeps the old file. Also the folder lock and the quit signals.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -55,7 +57,11 @@ struct Scene {
       case Planted::DanglingLink: fs::create_symlink(Created, Path); break;
       case Planted::HardLink: fs::create_hard_link(Victim, Path); break;
       case Planted::Folder: fs::create_directory(Path); break;
-      case Planted::Fifo: EXPECT_EQ(mkfifo(Path.c_str(), 0644), 0); break;
+      case Planted::Fifo:
+#ifndef _WIN32
+        EXPECT_EQ(mkfifo(Path.c_str(), 0644), 0);
+#endif
+        break;
     }
   }
   void ExpectOutsideUntouched(Planted kind) const {
@@ -67,8 +73,15 @@ struct Scene {
   size_t Entries() const { return FolderNames(Folder).size(); }
 };
 
+#ifdef _WIN32
+// Windows has no FIFOs, and the tests' run-time cannot make links there.
+const Planted kAll[] = {Planted::Nothing, Planted::Regular, Planted::HardLink, Planted::Folder};
+const Planted kScratch[] = {Planted::HardLink};
+#else
 const Planted kAll[] = {Planted::Nothing, Planted::Regular, Planted::SymLink, Planted::DanglingLink,
                         Planted::HardLink, Planted::Folder, Planted::Fifo};
+const Planted kScratch[] = {Planted::SymLink, Planted::DanglingLink, Planted::HardLink, Planted::Fifo};
+#endif
 
 }  // namespace
 
@@ -92,7 +105,7 @@ TEST(HostileFiles, ReplacingPutsAFreshFileInPlaceOrFailsWithoutHarm) {
 }
 
 TEST(HostileFiles, ScratchFilesAreWrittenTheSameSafeWay) {
-  for (Planted kind : {Planted::SymLink, Planted::DanglingLink, Planted::HardLink, Planted::Fifo}) {
+  for (Planted kind : kScratch) {
     Scene scene("files-scratch", kind);
     EXPECT_TRUE(WriteScratchFile(scene.Path, "picture"));
     scene.ExpectOutsideUntouched(kind);
@@ -103,15 +116,22 @@ TEST(HostileFiles, ScratchFilesAreWrittenTheSameSafeWay) {
 // The temporary's name is never one that something standing in the folder
 // can take over: an old-style "f.tmp" link is simply not used.
 TEST(HostileFiles, APlantedTemporaryNameIsNeverWrittenThrough) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the tests' run-time cannot make symbolic links on Windows";
+#else
   Scene scene("files-planted-tmp", Planted::Regular);
   fs::create_symlink(scene.Victim, scene.Path + ".tmp");
   ASSERT_TRUE(ReplaceFileContents(scene.Path, "new"));
   scene.ExpectOutsideUntouched(Planted::SymLink);
   EXPECT_TRUE(fs::is_symlink(scene.Path + ".tmp"));
   EXPECT_EQ(ReadFile(scene.Path), "new");
+#endif
 }
 
 TEST(HostileFiles, TemporariesLeftByACutOffSaveAreRemovedNothingElse) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the tests' run-time cannot make symbolic links on Windows";
+#else
   Scene scene("files-leftovers", Planted::Regular);
   for (const char* name : {"f.123-0.tmp", "f.99999999-17.tmp", "f.tmp", "g.1-0.tmp", "f.notes"})
     WriteFile(scene.Folder + name, "x");
@@ -119,9 +139,13 @@ TEST(HostileFiles, TemporariesLeftByACutOffSaveAreRemovedNothingElse) {
   RemoveLeftoverTemporaries(scene.Path);
   EXPECT_EQ(FolderNames(scene.Folder), (std::vector<std::string>{"f", "f.5-5.tmp", "f.notes", "f.tmp", "g.1-0.tmp"}));
   scene.ExpectOutsideUntouched(Planted::SymLink);
+#endif
 }
 
 TEST(HostileFiles, AFailedReplaceKeepsTheOldFileAndSaysWhy) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file-size limit to stand in for a full disk";
+#else
   Scene scene("files-full", Planted::Regular);
   std::string why;
   {
@@ -133,6 +157,7 @@ TEST(HostileFiles, AFailedReplaceKeepsTheOldFileAndSaysWhy) {
   EXPECT_EQ(scene.Entries(), 1u);
   EXPECT_FALSE(ReplaceFileContents(scene.Folder + "missing/f", "x", &why));
   EXPECT_EQ(why, "No such file or directory");
+#endif
 }
 
 TEST(HostileFiles, ReadingTakesOnlyRegularFilesAndNeverWaits) {
@@ -214,6 +239,9 @@ TEST(HostileFiles, AReadOnlyFolderIsSeenWithoutWritingToIt) {
 }
 
 TEST(FolderLock, OneHolderAtATimeAndReleasedWhenTheHolderDies) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no fork on Windows: the Wine test checks the lock between two games";
+#else
   std::string folder = MakeTempFolder("lock-folder");
   pid_t child = fork();
   if (child == 0) _exit(LockProgramFolder(folder) == FolderLock::Taken ? 0 : 1);
@@ -230,6 +258,7 @@ TEST(FolderLock, OneHolderAtATimeAndReleasedWhenTheHolderDies) {
   std::string why;
   EXPECT_EQ(LockProgramFolder(folder + "missing/", &why), FolderLock::Unavailable);
   EXPECT_FALSE(why.empty());
+#endif
 }
 
 namespace {
@@ -238,6 +267,9 @@ void OnClose() { closeRequested = true; }
 }  // namespace
 
 TEST(QuitSignals, ATerminationSignalBecomesTheCloseRequest) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows closes the game by console and window events, not POSIX signals";
+#else
   for (int signal : {SIGTERM, SIGINT}) {
     EXPECT_EXIT(
         {
@@ -252,4 +284,5 @@ TEST(QuitSignals, ATerminationSignalBecomesTheCloseRequest) {
         ::testing::ExitedWithCode(0), "")
         << signal;
   }
+#endif
 }

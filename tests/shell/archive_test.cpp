@@ -161,7 +161,11 @@ TEST_F(ArchiveTest, NamesLosePaddingAndAFullFieldIsAllName) {
 TEST_F(ArchiveTest, ExistingFilesAreReplacedWhole) {
   WriteFile(folder + "a.bmp", std::string(1000, 'o'));
   WriteFile(root + "outside.bmp", "keep me");
+  // The tests' run-time cannot make symbolic links on Windows: there the
+  // member only replaces nothing.
+#ifndef _WIN32
   std::filesystem::create_symlink(root + "outside.bmp", folder + "link.bmp");
+#endif
   EXPECT_EQ(Extract(BuildArchive({{"a.bmp", "short"}, {"link.bmp", "mine"}, {"a.bmp", "later"}})), "");
   EXPECT_EQ(ReadFile(folder + "a.bmp"), "later");
   EXPECT_EQ(ReadFile(root + "outside.bmp"), "keep me");
@@ -268,6 +272,12 @@ TEST_F(ArchiveTest, SecondArchiveMissingGivesOneMessageAfterTheFirstUnpacked) {
 // unpacks unchanged, and what the game would refuse, it will not write.
 class PackerTest : public ArchiveTest {
  protected:
+  void SetUp() override {
+    ArchiveTest::SetUp();
+#ifdef _WIN32
+    GTEST_SKIP() << "the packer is a tool of the Linux build, not built for Windows";
+#endif
+  }
   int Pack(const std::string& output, const std::vector<std::string>& inputs) {
     std::string command = std::string(SKYRATTLER_BUILD_DIR) + "/tools/packer/qpkpack '" + output + "'";
     for (const std::string& input : inputs) command += " '" + input + "'";

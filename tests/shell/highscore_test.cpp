@@ -1,7 +1,9 @@
 // The high-score tables: insertion and its ties, name entry, and the file
 // with its record layout, its bad forms and a folder that cannot be written.
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -238,6 +240,9 @@ bool Logged(const std::string& word) {
 }
 
 TEST_F(HighScoreTest, AFailedSaveIsLoggedAndLeavesTheOldFileWhole) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file-size limit to stand in for a full disk";
+#else
   AppFolder = MakeTempFolder("forces_hiscore_blocked");
   std::string old = HighScoreFileBytes();
   WriteFile(AppFolder + "hiscore.dat", old);
@@ -252,9 +257,13 @@ TEST_F(HighScoreTest, AFailedSaveIsLoggedAndLeavesTheOldFileWhole) {
   EXPECT_EQ(ReadFile(AppFolder + "hiscore.dat"), old);
   EXPECT_EQ(FolderNames(AppFolder), (std::vector<std::string>{"debug.txt", "hiscore.dat"}));
   EXPECT_TRUE(Logged("hiscore.dat"));
+#endif
 }
 
 TEST_F(HighScoreTest, AFirstStartThatCannotWriteKeepsTheDefaultsInMemory) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file-size limit to stand in for a full disk";
+#else
   AppFolder = MakeTempFolder("forces_hiscore_firstblocked");
   WriteFile(AppFolder + "debug.txt", "");
   for (HighScoreRow& row : HighScores[1]) row = HighScoreRow{};
@@ -266,12 +275,16 @@ TEST_F(HighScoreTest, AFirstStartThatCannotWriteKeepsTheDefaultsInMemory) {
   EXPECT_EQ(HighScores[1][0].Name, "Marlo       ");
   EXPECT_FALSE(PathExists(AppFolder + "hiscore.dat"));
   EXPECT_TRUE(Logged("Could not write hiscore.dat"));
+#endif
 }
 
 // A link, FIFO or folder in the file's place holds none of the player's
 // scores: the tables start from the defaults with a log line, and the save
 // puts a real file there (never writing through the link) or says it cannot.
 TEST_F(HighScoreTest, SomethingElseInTheFilesPlaceGivesTheDefaultsAndIsReplaced) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no FIFOs, and the tests' run-time cannot make symbolic links there";
+#else
   struct Case {
     const char* what;
     void (*plant)(const std::string& path, const std::string& victim);
@@ -302,11 +315,15 @@ TEST_F(HighScoreTest, SomethingElseInTheFilesPlaceGivesTheDefaultsAndIsReplaced)
       EXPECT_EQ(why, AppFolder + "hiscore.dat: is a folder, not a file");
     }
   }
+#endif
 }
 
 // A real file that could not be read may hold the player's scores: the run
 // plays with the defaults, and the save leaves the file alone and says so.
 TEST_F(HighScoreTest, AnUnreadableFileIsNeverOverwritten) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no POSIX file modes to make a file unreadable";
+#else
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   AppFolder = MakeTempFolder("forces_hiscore_unreadable");
   WriteFile(AppFolder + "hiscore.dat", "the player's scores");
@@ -318,4 +335,5 @@ TEST_F(HighScoreTest, AnUnreadableFileIsNeverOverwritten) {
   EXPECT_NE(why.find("left as it was"), std::string::npos) << why;
   chmod((AppFolder + "hiscore.dat").c_str(), 0644);
   EXPECT_EQ(ReadFile(AppFolder + "hiscore.dat"), "the player's scores");
+#endif
 }

@@ -38,7 +38,11 @@ inline std::string SilentMp3(int frames) {
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef _WIN32
+    _putenv_s("SDL_AUDIODRIVER", "dummy");
+#else
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+#endif
     folder = MakeTempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     ConfigureSystem(folder, 1, true);
     AppFolder = folder;

@@ -1,12 +1,8 @@
 #include "test_support.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,12 +11,31 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// One folder per run of a test program, named by the process that started
+// it: a death test's child on Windows is a fresh start of the program, and
+// finds its parent's folder through the environment it inherits.
+std::string RunName() {
+  const char* const kVariable = "SKYRATTLER_TEST_RUN";
+  if (const char* inherited = std::getenv(kVariable)) return inherited;
+  std::string name = "skyrattler-test-" + std::to_string(::getpid());
+#ifdef _WIN32
+  _putenv_s(kVariable, name.c_str());
+#else
+  setenv(kVariable, name.c_str(), 1);
+#endif
+  return name;
+}
+
+}  // namespace
+
 std::string MakeTempFolder(const std::string& name) {
-  fs::path base = fs::temp_directory_path() / ("skyrattler-test-" + std::to_string(::getpid()));
+  fs::path base = fs::temp_directory_path() / RunName();
   fs::path folder = base / name;
   fs::remove_all(folder);
   fs::create_directories(folder);
-  return folder.string() + "/";
+  return folder.generic_string() + "/";
 }
 
 std::string ReadFile(const std::string& path) {
@@ -53,50 +68,6 @@ bool CopyGameArchives(const std::string& folder) {
     if (ec) ok = false;
   }
   return ok;
-}
-
-FileSizeLimit::FileSizeLimit(unsigned long bytes) {
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{};
-  getrlimit(RLIMIT_FSIZE, &limit);
-  Saved = limit.rlim_cur;
-  limit.rlim_cur = bytes;
-  setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-FileSizeLimit::~FileSizeLimit() {
-  rlimit limit{};
-  getrlimit(RLIMIT_FSIZE, &limit);
-  limit.rlim_cur = Saved;
-  setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-namespace {
-
-std::string Quote(const std::string& arg) {
-  std::string quoted = "'";
-  for (char c : arg) {
-    if (c == '\'') quoted += "'\\''";
-    else quoted += c;
-  }
-  return quoted + "'";
-}
-
-}  // namespace
-
-GameRun RunGame(const std::string& folder, const std::vector<std::string>& args) {
-  std::string outFile = folder + ".." + "/run-stdout.txt";
-  std::string errFile = folder + ".." + "/run-stderr.txt";
-  std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + Quote(SKYRATTLER_EXE) +
-                        " --headless --data-dir " + Quote(folder);
-  for (const std::string& arg : args) command += " " + Quote(arg);
-  command += " >" + Quote(outFile) + " 2>" + Quote(errFile) + " </dev/null";
-  GameRun run;
-  int status = std::system(command.c_str());
-  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Stdout = ReadFile(outFile);
-  run.Stderr = ReadFile(errFile);
-  return run;
 }
 
 GameRun RunScript(const std::string& folder, const std::string& keys, int frames, const ScriptOptions& options) {

@@ -21,13 +21,16 @@ std::vector<std::string> FolderNames(const std::string& folder);
 // false when the build has not made them.
 bool CopyGameArchives(const std::string& folder);
 
+#ifndef _WIN32
 // A full disk in miniature for as long as it lives: this process cannot
 // make any file longer than bytes (writes beyond fail as on a full disk).
+// Windows has no such limit.
 struct FileSizeLimit {
   explicit FileSizeLimit(unsigned long bytes);
   ~FileSizeLimit();
   unsigned long Saved;
 };
+#endif
 
 struct GameRun {
   int ExitCode = -1;
