@@ -2,8 +2,9 @@
 # The browser test of the web build: Debian's Chromium, headless, driven by
 # playwright-core from npm (kept in the cache folder, never a browser of its
 # own), plays the harness session in the page and compares it with the
-# desktop game's headless run, then plays it by touch on an emulated phone
-# (web/test/phone_test.js). Skipped (exit 77) while build-web/ is absent.
+# desktop game's headless run, carries replays between the page and the
+# desktop (web/test/replay_test.js), then plays it by touch on an emulated
+# phone (web/test/phone_test.js). Skipped (exit 77) while build-web/ is absent.
 #
 #   sh scripts/web_test.sh [--measure]
 set -e
@@ -31,5 +32,7 @@ if [ ! -f "$DRIVER/node_modules/playwright-core/package.json" ]; then
 fi
 NODE_PATH="$DRIVER/node_modules" node web/test/browser_test.js --site build-web --game build/skyrattler \
   --archives build "$@"
+# Replays between the page and the desktop, both ways.
+NODE_PATH="$DRIVER/node_modules" node web/test/replay_test.js --site build-web --game build/skyrattler --archives build
 # The phone: played by touch, offline, and replaced by a rebuild.
 NODE_PATH="$DRIVER/node_modules" exec node web/test/phone_test.js --site build-web "$@"

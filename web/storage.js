@@ -57,12 +57,17 @@
     });
   }
 
+  // The files of the game's folder itself, and its replays in replays/.
+  function keptName(name) {
+    var parts = /^(?:replays\/)?([A-Za-z0-9_.-]+)$/.exec(name);
+    return !!parts && !/^\.\.?$/.test(parts[1]);
+  }
+
   // What is wrong with an entry as one of the game's files, or null.
   function damage(key, entry) {
     if (typeof key !== 'string' || key.indexOf(FOLDER) !== 0 || key.length === FOLDER.length)
       return 'it lies outside the game\'s folder';
-    if (!/^[A-Za-z0-9_.-]+$/.test(key.slice(FOLDER.length)) || /^\.\.?$/.test(key.slice(FOLDER.length)))
-      return 'it lies in a folder that the storage does not hold';
+    if (!keptName(key.slice(FOLDER.length))) return 'it lies in a folder that the storage does not hold';
     if (!entry || typeof entry !== 'object') return 'it has no description';
     if (!(entry.timestamp instanceof Date) || isNaN(entry.timestamp.getTime())) return 'its time is not a date';
     if (typeof entry.mode !== 'number' || (entry.mode & 0xf000) !== 0x8000) return 'it is not a file but a folder or the like';
@@ -140,7 +145,19 @@
       });
     }
 
-    return {load: load, store: store};
+    // A file the game deleted goes from the storage too; nothing waits
+    // for it, and a refusal is only said (the file comes back next visit).
+    function forget(name) {
+      if (!keptName(name)) return;
+      if (!database) database = inTime(openDatabase(), 'opening it');
+      database.then(function(opened) {
+        var transaction = opened.transaction(STORE, 'readwrite');
+        transaction.objectStore(STORE).delete(FOLDER + name);
+        return inTime(committed(transaction), 'deleting ' + name);
+      }).catch(function(error) { report('Could not delete ' + name + ' from this browser\'s storage: ' + reason(error)); });
+    }
+
+    return {load: load, store: store, forget: forget};
   }
 
   // Resolves, with the function that lets go again, once this tab holds
