@@ -102,6 +102,9 @@
   // The storage for one page; report(text) shows the page's messages.
   function keeper(report) {
     var database = null;
+    // The names the storage holds: a deleted file of any other name (the
+    // game's scratch files) costs it nothing.
+    var held = {};
 
     // The kept files by name (a failed read gives none: the defaults).
     function load() {
@@ -113,7 +116,10 @@
           if (typeof entry.key === 'string' && entry.key.indexOf(SET_ASIDE) === 0) return;
           var why = damage(entry.key, entry.value);
           if (why) damaged.push({key: entry.key, value: entry.value, why: why});
-          else files[entry.key.slice(FOLDER.length)] = entry.value.contents;
+          else {
+            files[entry.key.slice(FOLDER.length)] = entry.value.contents;
+            held[entry.key.slice(FOLDER.length)] = true;
+          }
         });
         damaged.forEach(function(entry) {
           report('A damaged entry of this browser\'s storage was set aside (' + String(entry.key) + ': ' + entry.why +
@@ -133,6 +139,7 @@
     // True once the storage has the copy; false, after saying why, when it
     // refused it or gave no answer in time.
     function store(name, bytes) {
+      held[name] = true;
       if (!database) database = inTime(openDatabase(), 'opening it');
       var write = database.then(function(opened) {
         var transaction = opened.transaction(STORE, 'readwrite');
@@ -148,7 +155,8 @@
     // A file the game deleted goes from the storage too; nothing waits
     // for it, and a refusal is only said (the file comes back next visit).
     function forget(name) {
-      if (!keptName(name)) return;
+      if (!held[name]) return;
+      delete held[name];
       if (!database) database = inTime(openDatabase(), 'opening it');
       database.then(function(opened) {
         var transaction = opened.transaction(STORE, 'readwrite');
