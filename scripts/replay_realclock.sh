@@ -14,6 +14,8 @@ build="$(cd "$1" && pwd)"
 work="$(mktemp -d)"
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy
+# The window is a real one on the X server, whatever the test run asks.
+export SDL_VIDEODRIVER=x11
 
 key() { xdotool keydown "$1"; sleep "${2:-0.1}"; xdotool keyup "$1"; }
 
@@ -45,7 +47,8 @@ play() {  # $1: modern or classic
     --dump-state "$folder/live.json" &
   game=$!
   sleep 7  # start-up and the logo
-  window="$(xdotool search --sync --pid "$game" | head -n 1)"
+  window="$(timeout 20 xdotool search --sync --pid "$game" | head -n 1)"
+  [ -n "$window" ] || { echo "$1: the game opened no window"; kill "$game"; exit 1; }
   xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
   if [ "$1" = modern ]; then
     key Return; sleep 3; key Up 1; xdotool keydown Right; xdotool keydown space; sleep 2
