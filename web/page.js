@@ -188,7 +188,8 @@
     window.skyrattlerDebug = {
       // After a watched replay, the state it ended in.
       state: function() {
-        return ended ? SkyrattlerReplays.finalState() : JSON.parse(UTF8ToString(Module._SkyrattlerStateDump()));
+        var watched = ended && SkyrattlerReplays.finalState();
+        return watched || JSON.parse(UTF8ToString(Module._SkyrattlerStateDump()));
       },
       screen: function() { return document.body.getAttribute('data-screen'); }
     };
