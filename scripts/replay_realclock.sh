@@ -1,35 +1,64 @@
 #!/bin/sh
 # A modern and a classic game played on the real clock in a window under
-# Xvfb, with keys sent from outside (xdotool): a bomb run, a pause and a
-# focus loss; then --verify of the kept replay, and a headless --replay of it
+# Xvfb, with keys sent from outside (xdotool): a bomb run, a pause, a focus
+# loss (the window unmapped and mapped again) and, in the modern game, a
+# name typed for the table (whose rows all hold -1, so that any score
+# qualifies); then --verify of the kept replay, and a headless --replay of it
 # must end in the live game's state dump, field by field (all but the
 # console's start-up lines and AudioAvailable: the window had sound, the
 # headless replay has none).
-# Usage: scripts/replay_realclock.sh BUILD_DIR   (needs xvfb, xdotool)
+# Usage: scripts/replay_realclock.sh BUILD_DIR   (exit 77 without xvfb-run or xdotool)
 set -eu
+command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "needs xvfb-run and xdotool"; exit 77; }
 build="$(cd "$1" && pwd)"
 work="$(mktemp -d)"
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy
+# The window is a real one on the X server, whatever the test run asks.
+export SDL_VIDEODRIVER=x11
 
 key() { xdotool keydown "$1"; sleep "${2:-0.1}"; xdotool keyup "$1"; }
+
+# The window loses the focus for a second and gets it back.
+away() {
+  xdotool windowunmap --sync "$window"; sleep 1
+  xdotool windowmap --sync "$window"; xdotool windowfocus --sync "$window"; sleep 0.5
+}
+
+# Three tables of five rows of score -1 (a record of 128 bytes per value).
+low_table() {
+  python3 - "$1" <<'PY'
+import sys
+table = bytearray(128 * 48)
+for d in range(3):
+    for r in range(5):
+        table[(6 * r + d) * 128:(6 * r + d) * 128 + 4] = b"\xff" * 4
+        table[(6 * r + 3 + d) * 128:(6 * r + 3 + d) * 128 + 12] = b"Low" + b" " * 9
+open(sys.argv[1], "wb").write(table)
+PY
+}
 
 play() {  # $1: modern or classic
   folder="$work/$1"
   mkdir -p "$folder"
   cp "$build/graphics.qpk" "$build/sound.qpk" "$folder/"
+  low_table "$folder/hiscore.dat"
   "$build/skyrattler" --windowed --data-dir "$folder" --settings "$folder/settings.cfg" \
     --dump-state "$folder/live.json" &
   game=$!
   sleep 7  # start-up and the logo
-  xdotool search --sync --pid "$game" windowactivate --sync >/dev/null 2>&1 || true
+  window="$(timeout 20 xdotool search --sync --pid "$game" | head -n 1)"
+  [ -n "$window" ] || { echo "$1: the game opened no window"; kill "$game"; exit 1; }
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
   if [ "$1" = modern ]; then
     key Return; sleep 3; key Up 1; xdotool keydown Right; xdotool keydown space; sleep 2
     xdotool keyup space; xdotool keyup Right; key p; sleep 1; key p
+    away; key p; sleep 0.5
     xdotool keydown Left; key space 1.5; xdotool keyup Left; key Escape; sleep 3
+    key z; key e; key d; key Return; sleep 2
   else
     key Down; key Return; sleep 1; key F2; sleep 1; key space 2; key p; sleep 1; key p
-    key Left; key space 1; key Escape; sleep 1
+    away; key p; sleep 0.5; key Left; key space 1; key Escape; sleep 1
   fi
   kill -TERM "$game"
   wait "$game" || true
@@ -52,7 +81,8 @@ def walk(a, b, at):
 walk(live, replayed, "")
 if differ: sys.exit("\n".join(differ))
 PY
-  grep -q '"valid":true' "$folder/verdict.json"
+  grep -q '"valid":true' "$folder/verdict.json" || { cat "$folder/verdict.json"; exit 1; }
+  [ "$1" = classic ] || grep -q '"name":"zed"' "$folder/verdict.json" || { echo "modern: no name in the replay"; exit 1; }
   echo "$1: $(wc -c < "$replay") bytes, $(grep '"passes"' "$folder/verdict.json")  same state"
 }
 

@@ -3,7 +3,8 @@
 # playwright-core from npm (kept in the cache folder, never a browser of its
 # own), plays the harness session in the page and compares it with the
 # desktop game's headless run, after the announcer check on the page's own
-# sound archive, then plays it by touch on an emulated phone
+# sound archive, carries replays between the page and the desktop
+# (web/test/replay_test.js), then plays it by touch on an emulated phone
 # (web/test/phone_test.js). Skipped (exit 77) while build-web/ is absent.
 #
 #   sh scripts/web_test.sh [--measure]
@@ -44,5 +45,7 @@ case " $* " in
 esac
 NODE_PATH="$DRIVER/node_modules" node web/test/browser_test.js --site build-web --game build/skyrattler \
   --archives build "$@"
+# Replays between the page and the desktop, both ways.
+NODE_PATH="$DRIVER/node_modules" node web/test/replay_test.js --site build-web --game build/skyrattler --archives build
 # The phone: played by touch, offline, and replaced by a rebuild.
 NODE_PATH="$DRIVER/node_modules" exec node web/test/phone_test.js --site build-web "$@"

@@ -8,6 +8,7 @@
 // on the virtual clock; at the end window.skyrattlerHarness holds the state
 // dump and the screenshot for the test driver. With ?debug=1 the page's
 // window.skyrattlerDebug reads the running game's state dump and screen.
+// ?replay=NAME watches a kept replay instead of a game (web/replays.js).
 (function() {
   'use strict';
   var folder = '/skyrattler';
@@ -48,9 +49,10 @@
         keep: query.get('keep') === '1'
       };
     }
+    var watchArguments = harness ? [] : SkyrattlerReplays.begin(query);
   } catch (e) {
-    say('Harness: ' + e.message, true);
-    window.skyrattlerHarness = {done: true, exitCode: 2, error: e.message};
+    say((harness ? 'Harness: ' : 'Replay: ') + e.message, true);
+    if (harness) window.skyrattlerHarness = {done: true, exitCode: 2, error: e.message};
     return;
   }
 
@@ -65,12 +67,13 @@
     // A harness run on the storage keeps the settings too, as a visit does.
     if (harness.keep) args.push('--settings', folder + '/settings.cfg');
   }
+  args = args.concat(watchArguments);
 
-  var keep = SkyrattlerStorage.keeper(function(text) {
+  var keep = SkyrattlerReplays.watchingStorage(SkyrattlerStorage.keeper(function(text) {
     console.error(text);
     log.push(text);
     say(text, true);
-  });
+  }));
   var letGoOfStorage = function() {};
 
   function base64(bytes) {
@@ -85,6 +88,7 @@
   var ended = false;
   function finished(code, error) {
     ended = true;
+    SkyrattlerReplays.ended();
     letGoOfStorage();
     Module.skyrattlerEnded = true;
     if (harness) {
@@ -150,6 +154,7 @@
       Module.skyrattlerStarted = performance.now();
       FS.mkdirTree('/harness');
       if (harness && harness.keysText !== undefined) FS.writeFile('/harness/' + harness.keys, harness.keysText);
+      SkyrattlerReplays.prepare();
     }],
     print: function(text) { log.push(text); console.log(text); },
     printErr: function(text) { log.push(text); console.warn(text); },
@@ -158,7 +163,10 @@
         return '(' + Math.round(done / 1048576 * 10) / 10 + ' of ' + Math.round(total / 1048576 * 10) / 10 + ' MB)';
       }));
     },
-    onRuntimeInitialized: function() { if (!ended && !statusLine.classList.contains('fault')) say(''); },
+    onRuntimeInitialized: function() {
+      if (!ended && !statusLine.classList.contains('fault')) say('');
+      if (!harness) SkyrattlerReplays.started();
+    },
     onExit: function(code) { finished(code, null); },
     onAbort: function(reason) { finished(1, String(reason)); }
   }; }
@@ -184,7 +192,10 @@
     window.skyrattlerDebug = {
       // Only a started game has its state: a new one (Play again) is looked
       // at once its run has begun, not while its module is still being made.
+      // After a watched replay, the state it ended in.
       state: function() {
+        var watched = ended && SkyrattlerReplays.finalState();
+        if (watched) return watched;
         if (!Module.calledRun || Module.skyrattlerEnded) throw new Error('no game is running');
         return JSON.parse(UTF8ToString(Module._SkyrattlerStateDump()));
       },

@@ -8,6 +8,10 @@ Module['skyrattlerStore'] = function(file, bytes, done) {
   if (!keep) return done(1);
   keep.store(file, bytes).then(function(kept) { done(kept ? 1 : 0); });
 };
+Module['skyrattlerForget'] = function(file) {
+  var keep = Module['skyrattlerKeep'];
+  if (keep) keep.forget(file);
+};
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   var keep = Module['skyrattlerKeep'];
@@ -16,7 +20,11 @@ Module['preRun'].push(function() {
   FS.mkdirTree(folder);
   addRunDependency('persist');
   keep.load().then(function(files) {
-    Object.keys(files).sort().forEach(function(name) { FS.writeFile(folder + '/' + name, files[name]); });
+    Object.keys(files).sort().forEach(function(name) {
+      var path = folder + '/' + name;
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, files[name]);
+    });
     removeRunDependency('persist');
   });
 });

@@ -57,12 +57,17 @@
     });
   }
 
+  // The files of the game's folder itself, and its replays in replays/.
+  function keptName(name) {
+    var parts = /^(?:replays\/)?([A-Za-z0-9_.-]+)$/.exec(name);
+    return !!parts && !/^\.\.?$/.test(parts[1]);
+  }
+
   // What is wrong with an entry as one of the game's files, or null.
   function damage(key, entry) {
     if (typeof key !== 'string' || key.indexOf(FOLDER) !== 0 || key.length === FOLDER.length)
       return 'it lies outside the game\'s folder';
-    if (!/^[A-Za-z0-9_.-]+$/.test(key.slice(FOLDER.length)) || /^\.\.?$/.test(key.slice(FOLDER.length)))
-      return 'it lies in a folder that the storage does not hold';
+    if (!keptName(key.slice(FOLDER.length))) return 'it lies in a folder that the storage does not hold';
     if (!entry || typeof entry !== 'object') return 'it has no description';
     if (!(entry.timestamp instanceof Date) || isNaN(entry.timestamp.getTime())) return 'its time is not a date';
     if (typeof entry.mode !== 'number' || (entry.mode & 0xf000) !== 0x8000) return 'it is not a file but a folder or the like';
@@ -97,6 +102,9 @@
   // The storage for one page; report(text) shows the page's messages.
   function keeper(report) {
     var database = null;
+    // The names the storage holds: a deleted file of any other name (the
+    // game's scratch files) costs it nothing.
+    var held = {};
 
     // The kept files by name (a failed read gives none: the defaults).
     function load() {
@@ -108,7 +116,10 @@
           if (typeof entry.key === 'string' && entry.key.indexOf(SET_ASIDE) === 0) return;
           var why = damage(entry.key, entry.value);
           if (why) damaged.push({key: entry.key, value: entry.value, why: why});
-          else files[entry.key.slice(FOLDER.length)] = entry.value.contents;
+          else {
+            files[entry.key.slice(FOLDER.length)] = entry.value.contents;
+            held[entry.key.slice(FOLDER.length)] = true;
+          }
         });
         damaged.forEach(function(entry) {
           report('A damaged entry of this browser\'s storage was set aside (' + String(entry.key) + ': ' + entry.why +
@@ -128,6 +139,7 @@
     // True once the storage has the copy; false, after saying why, when it
     // refused it or gave no answer in time.
     function store(name, bytes) {
+      held[name] = true;
       if (!database) database = inTime(openDatabase(), 'opening it');
       var write = database.then(function(opened) {
         var transaction = opened.transaction(STORE, 'readwrite');
@@ -140,7 +152,20 @@
       });
     }
 
-    return {load: load, store: store};
+    // A file the game deleted goes from the storage too; nothing waits
+    // for it, and a refusal is only said (the file comes back next visit).
+    function forget(name) {
+      if (!held[name]) return;
+      delete held[name];
+      if (!database) database = inTime(openDatabase(), 'opening it');
+      database.then(function(opened) {
+        var transaction = opened.transaction(STORE, 'readwrite');
+        transaction.objectStore(STORE).delete(FOLDER + name);
+        return inTime(committed(transaction), 'deleting ' + name);
+      }).catch(function(error) { report('Could not delete ' + name + ' from this browser\'s storage: ' + reason(error)); });
+    }
+
+    return {load: load, store: store, forget: forget};
   }
 
   // Resolves, with the function that lets go again, once this tab holds

@@ -22,6 +22,9 @@ bool SoundOutputRunning();
 // finds it again; false when the page's storage refused it (the page shows
 // the reason too). On the desktop the file on disk is what is kept.
 bool KeepForNextVisit(const std::string& path, const std::string& bytes);
+// A file the game deleted is gone from the page's storage too, so that the
+// next visit does not bring it back. Handed over without waiting.
+void ForgetForNextVisit(const std::string& path);
 
 // The page is going away (its tab or the browser is closed): on the desktop
 // the window's close request ends the pass and the run, but a page gets no

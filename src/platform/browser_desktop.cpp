@@ -8,6 +8,8 @@ bool SoundOutputRunning() { return true; }
 
 bool KeepForNextVisit(const std::string&, const std::string&) { return true; }
 
+void ForgetForNextVisit(const std::string&) {}
+
 void SetPageClosingHandler(void (*)()) {}
 
 void KeepChangesEveryPass(void (*)()) {}

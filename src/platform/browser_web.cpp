@@ -50,6 +50,10 @@ EM_JS(int, StoreWithoutWaiting, (const char* name, const char* data, int size), 
   return 1;
 });
 
+EM_JS(void, ForgetWithoutWaiting, (const char* name), {
+  if (Module['skyrattlerForget']) Module['skyrattlerForget'](UTF8ToString(name));
+});
+
 // Once the program has ended (or stopped on an error) nothing of it runs.
 EM_JS(void, ListenForPageClosing, (), {
   window.addEventListener('pagehide', function() {
@@ -88,12 +92,25 @@ void WaitForNextPass() {
 
 bool SoundOutputRunning() { return PageSoundRunning() != 0; }
 
+namespace {
+
+// The storage names a file by its place in the game's folder (a replay is
+// "replays/NAME"), so that the next visit puts it back there.
+std::string StorageName(const std::string& path) {
+  if (!AppFolder.empty() && path.compare(0, AppFolder.size(), AppFolder) == 0) return path.substr(AppFolder.size());
+  return path.substr(path.find_last_of('/') + 1);
+}
+
+}  // namespace
+
 bool KeepForNextVisit(const std::string& path, const std::string& bytes) {
-  std::string name = path.substr(path.find_last_of('/') + 1);
+  std::string name = StorageName(path);
   int size = static_cast<int>(bytes.size());
   if (pageClosing || keepingChanges) return StoreWithoutWaiting(name.c_str(), bytes.data(), size) != 0;
   return StoreForNextVisit(name.c_str(), bytes.data(), size) != 0;
 }
+
+void ForgetForNextVisit(const std::string& path) { ForgetWithoutWaiting(StorageName(path).c_str()); }
 
 void SetPageClosingHandler(void (*handler)()) {
   if (!closingHandler) ListenForPageClosing();

@@ -200,7 +200,12 @@ bool EntryExists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool DeleteFile(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return false;
+  // In a web page the browser's storage forgets its copy too.
+  ForgetForNextVisit(path);
+  return true;
+}
 
 bool ReadFileContents(const std::string& path, std::string& bytes, size_t mostBytes, std::string* failure) {
   return ReadOpened(path, O_NOFOLLOW, bytes, mostBytes, true, failure);

@@ -1,10 +1,13 @@
 // What the page's touch controls ask of the game: keys held and tapped the
 // way the keyboard's are, presses on the picture turned into keys, which
 // screen is up (for the buttons it needs), and, for the page's debug hook,
-// the state dump. Called from web/touch.js between passes.
+// the state dump. Called from web/touch.js between passes. The page's list
+// of kept replays (web/replays.js) reads them here too, before the game
+// starts and after each game.
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,8 +15,11 @@
 #include "core/loop.h"
 #include "core/state.h"
 #include "input/keytable.h"
+#include "platform/file_limits.h"
+#include "platform/system.h"
 #include "shell/highscore.h"
 #include "shell/pointer.h"
+#include "shell/replay_file.h"
 #include "shell/statedump.h"
 
 namespace {
@@ -36,6 +42,36 @@ int ClassicPageScreen() {
 
 uint8_t pressKeys[16] = {};
 std::string dump;
+std::string replayList;
+
+std::string JsonText(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += char(c);
+    } else if (c < 0x20 || c >= 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += char(c);
+    }
+  }
+  return out + "\"";
+}
+
+// One kept replay as the page lists it; an unreadable one says why.
+std::string ReplayEntry(const std::string& folder, const std::string& file) {
+  std::string bytes, reason;
+  ReplayRec replay;
+  if (!ReadFileContents(folder + file, bytes, kMostReplayBytes, &reason) || !DecodeReplay(bytes, replay, reason))
+    return "{\"file\":" + JsonText(file) + ",\"unreadable\":" + JsonText(reason) + "}";
+  return "{\"file\":" + JsonText(file) + ",\"date\":" + std::to_string(replay.Date) + ",\"mode\":" +
+         JsonText(replay.Mode == ReplayMode::Classic ? "classic" : "modern") +
+         ",\"difficulty\":" + std::to_string(replay.Difficulty) + ",\"score\":" + std::to_string(replay.Figures.Score) +
+         ",\"name\":" + JsonText(replay.PlayerName) + ",\"lengthMs\":" + std::to_string(ReplayLength(replay)) + "}";
+}
 
 }  // namespace
 
@@ -66,6 +102,17 @@ EMSCRIPTEN_KEEPALIVE int SkyrattlerScreen() {
     case ScreenClassic: return ClassicPageScreen();
     default: return 0;
   }
+}
+
+// The replays kept in the game's replays/, oldest first, as a JSON array.
+// The page asks before start-up names the folder too, so it is web/page.js's.
+EMSCRIPTEN_KEEPALIVE const char* SkyrattlerReplayList() {
+  std::string shelf = (AppFolder.empty() ? std::string("/skyrattler/") : AppFolder) + "replays/";
+  replayList = "[";
+  for (const std::string& file : ListFiles(shelf, "*.skyreplay"))
+    replayList += (replayList.size() > 1 ? "," : "") + ReplayEntry(shelf, file);
+  replayList += "]";
+  return replayList.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* SkyrattlerStateDump() {
