@@ -126,7 +126,7 @@
   document.getElementById('again').addEventListener('click', function(event) {
     event.currentTarget.hidden = true;
     ended = false;
-    Module = window.Module = newModule();
+    Module = window.Module = SkyrattlerScores.attach(newModule());
     start();
   });
 
@@ -158,14 +158,15 @@
     onExit: function(code) { finished(code, null); },
     onAbort: function(reason) { finished(1, String(reason)); }
   }; }
-  Module = window.Module = newModule();
+  Module = window.Module = SkyrattlerScores.attach(newModule());
 
   // The game waits behind the start screen for the first gesture, so that
   // its logo and tune come after it, with sound.
   var startScreen = document.getElementById('start');
   startScreen.hidden = !waitingForGesture;
-  function gesture() {
-    if (!waitingForGesture) return;
+  function gesture(event) {
+    // The score board's line stays the page's: ticking its box starts nothing.
+    if (!waitingForGesture || event.target.closest && event.target.closest('#scores')) return;
     waitingForGesture = false;
     startScreen.hidden = true;
     canvas.focus();
