@@ -7,6 +7,9 @@
 #
 #   sh scripts/web.sh           install what is missing, build build-web/
 #   sh scripts/web.sh --serve   the same, then serve it on 127.0.0.1
+#   --scores                    with --serve: the score server serves it (under
+#                               /game/, its board at /), so the page can send
+#                               the player's games to that board
 #   --port=N                    the port to serve on (8642)
 #   --packs=DIR                 pack the mission packs (*.srm) of DIR too
 set -e
@@ -14,20 +17,26 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 
 SERVE=0
+SCORES=0
 PORT="${SKYRATTLER_WEB_PORT:-8642}"
 PACKS=""
 for arg in "$@"; do
   case "$arg" in
     --serve) SERVE=1 ;;
+    --scores) SCORES=1 ;;
     --port=*) PORT="${arg#--port=}"
       case "$PORT" in ""|*[!0-9]*) echo "web.sh: --port needs a number" >&2; exit 2 ;; esac ;;
     --packs=*) PACKS=$(cd "${arg#--packs=}" && pwd) || { echo "web.sh: no folder ${arg#--packs=}" >&2; exit 2; } ;;
     -h|--help)
-      echo "usage: sh scripts/web.sh [--serve] [--port=N] [--packs=DIR]"
+      echo "usage: sh scripts/web.sh [--serve [--scores]] [--port=N] [--packs=DIR]"
       exit 0 ;;
     *) echo "web.sh: unknown option '$arg'" >&2; exit 2 ;;
   esac
 done
+if [ "$SCORES" = "1" ] && [ "$SERVE" = "0" ]; then
+  echo "web.sh: --scores goes with --serve" >&2
+  exit 2
+fi
 
 JOBS="${JOBS:-$(nproc)}"
 SOURCE_PACKAGES="libsdl2 libsdl2-mixer libsdl2-ttf libsdl2-image freetype"
@@ -35,6 +44,8 @@ SOURCE_PACKAGES="libsdl2 libsdl2-mixer libsdl2-ttf libsdl2-image freetype"
 # python3-fonttools cuts the fonts, vorbis-tools encodes the page's sounds,
 # brotli and gzip compress the page's files ahead of the server.
 WEB_PACKAGES="emscripten dpkg-dev python3 fonts-dejavu-core python3-fonttools vorbis-tools brotli gzip"
+# The score server's libraries, for --scores.
+[ "$SCORES" = "0" ] || WEB_PACKAGES="$WEB_PACKAGES libcpp-httplib-dev libsqlite3-dev libpq-dev"
 
 # The native build comes first, but only its packer and asset generator: they
 # make the two archives and the icon the page packs in.
@@ -166,6 +177,14 @@ rm -f build-web.configure.log
 cmake --build build-web/cmake -j"$JOBS"
 du -sh build-web/skyrattler.wasm build-web/skyrattler.data | sed 's/^/  /'
 
+if [ "$SCORES" = "1" ]; then
+  # The server and the game beside it, which verifies every game sent.
+  cmake -S . -B build -DSKYRATTLER_SERVER=ON >/dev/null
+  cmake --build build -j"$JOBS" --target skyrattler skyrattler-scores
+  echo "Open http://127.0.0.1:$PORT/game/ in a web browser to play, http://127.0.0.1:$PORT/ for the board"
+  echo "(its store: build/scores.db; Ctrl+C stops the server)."
+  exec build/skyrattler-scores --listen "127.0.0.1:$PORT" --web build-web
+fi
 if [ "$SERVE" = "1" ]; then
   echo "Open http://127.0.0.1:$PORT/ in a web browser (Ctrl+C stops the server)."
   exec python3 scripts/web_serve.py build-web "$PORT"

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "game_files.h"
 #include "rate_limit.h"
 #include "routes.h"
 #include "store.h"
@@ -144,8 +145,8 @@ int main(int argc, char** argv) {
   server.set_keep_alive_max_count(20);
   server.set_keep_alive_timeout(5);
   AddRoutes(server, o.Routes);
-  if (!o.Web.empty() && !server.set_mount_point("/game", o.Web))
-    return std::fprintf(stderr, "skyrattler-scores: cannot serve %s\n", o.Web.c_str()), 1;
+  if (!o.Web.empty() && !AddGameFiles(server, o.Web, error))
+    return std::fprintf(stderr, "skyrattler-scores: cannot serve the game: %s\n", error.c_str()), 1;
   int port = o.Port == 0 ? server.bind_to_any_port(o.Host) : (server.bind_to_port(o.Host, o.Port) ? o.Port : -1);
   if (port < 0) return std::fprintf(stderr, "skyrattler-scores: cannot listen on %s:%d\n", o.Host.c_str(), o.Port), 1;
   std::printf("skyrattler-scores: listening on http://%s:%d/ (store: %s)\n", o.Host.c_str(), port,

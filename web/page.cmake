@@ -56,9 +56,11 @@ target_link_options(skyrattler PRIVATE
   -sTOTAL_STACK=1048576
   -sEXIT_RUNTIME=1
   -sFORCE_FILESYSTEM=1
-  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString
-  # What the page's touch controls call (src/shell/page_web.cpp).
-  -sEXPORTED_FUNCTIONS=_main,_SkyrattlerHoldKey,_SkyrattlerTapKey,_SkyrattlerPointerPress,_SkyrattlerScreen,_SkyrattlerStateDump,_SkyrattlerReplayList
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString,stringToUTF8,lengthBytesUTF8
+  # What the page's touch controls and replay list call (src/shell/page_web.cpp),
+  # and the score board's choice and answers (src/shell/scores_page_web.cpp,
+  # src/platform/submit_web.cpp).
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_SkyrattlerHoldKey,_SkyrattlerTapKey,_SkyrattlerPointerPress,_SkyrattlerScreen,_SkyrattlerStateDump,_SkyrattlerReplayList,_SkyrattlerUseScoresServer,_SkyrattlerSubmitAnswer
   -sENVIRONMENT=web
   # SDL's own JavaScript calls these two helpers of Emscripten's library.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_functions.json
@@ -68,7 +70,7 @@ target_link_options(skyrattler PRIVATE
 set_property(TARGET skyrattler APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${PACKAGE_DIR}/stamp)
 
 set(PAGE_FILES ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/storage.js ${CMAKE_SOURCE_DIR}/web/page.css
-  ${CMAKE_SOURCE_DIR}/web/touch.js ${CMAKE_SOURCE_DIR}/web/replays.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest)
+  ${CMAKE_SOURCE_DIR}/web/touch.js ${CMAKE_SOURCE_DIR}/web/replays.js ${CMAKE_SOURCE_DIR}/web/scores.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest)
 set(ICON_DIR ${SKYRATTLER_NATIVE_BUILD}/assets-generated/icons)
 set(PAGE_ICONS ${ICON_DIR}/64x64/skyrattler.png ${ICON_DIR}/192x192/skyrattler.png ${ICON_DIR}/512x512/skyrattler.png)
 add_custom_command(OUTPUT ${WEB_OUT}/index.html ${WEB_OUT}/icon.png ${WEB_OUT}/icon-192.png ${WEB_OUT}/icon-512.png

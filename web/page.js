@@ -134,7 +134,7 @@
     // second load of it declares them again without clearing the flag that
     // says the program already ran.
     window.calledRun = undefined;
-    Module = window.Module = newModule();
+    Module = window.Module = SkyrattlerScores.attach(newModule());
     start();
   });
 
@@ -170,14 +170,15 @@
     onExit: function(code) { finished(code, null); },
     onAbort: function(reason) { finished(1, String(reason)); }
   }; }
-  Module = window.Module = newModule();
+  Module = window.Module = SkyrattlerScores.attach(newModule());
 
   // The game waits behind the start screen for the first gesture, so that
   // its logo and tune come after it, with sound.
   var startScreen = document.getElementById('start');
   startScreen.hidden = !waitingForGesture;
-  function gesture() {
-    if (!waitingForGesture) return;
+  function gesture(event) {
+    // The score board's line stays the page's: ticking its box starts nothing.
+    if (!waitingForGesture || event.target.closest && event.target.closest('#scores')) return;
     waitingForGesture = false;
     startScreen.hidden = true;
     canvas.focus();

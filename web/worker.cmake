@@ -3,7 +3,7 @@
 # every build whose files differ is a new worker. Run by the web build and
 # by the browser test (which rebuilds a copy of the page):
 #   cmake -DSITE=DIR -DTEMPLATE=web/sw.js -P web/worker.cmake
-set(PAGE_FILES index.html page.js storage.js page.css touch.js replays.js manifest.webmanifest icon.png icon-192.png icon-512.png
+set(PAGE_FILES index.html page.js storage.js page.css touch.js replays.js scores.js manifest.webmanifest icon.png icon-192.png icon-512.png
   skyrattler.js skyrattler.wasm skyrattler.data)
 set(hashes "")
 set(quoted "")

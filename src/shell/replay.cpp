@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 
 #include "classic/classic.h"
@@ -198,16 +199,30 @@ bool GameReached(ReplayMode mode) {
                                     : Screen == ScreenClassic && ClassicScreen == ClassicGameScreen;
 }
 
-}  // namespace
-
-uint64_t RulesIdentity(const std::string& folder) {
-  uint64_t hash = Fnv1a64("skyrattler rules " + std::to_string(kRulesVersion));
-  for (const char* archive : {"graphics.qpk", "sound.qpk"}) {
+uint64_t ArchivesIdentity(const std::string& name, std::initializer_list<const char*> archives,
+                          const std::string& folder) {
+  uint64_t hash = Fnv1a64(name + std::to_string(kRulesVersion));
+  for (const char* archive : archives) {
     std::string bytes;
     ReadFileContents(folder + archive, bytes, kMostArchiveBytes);
     hash = Fnv1a64(bytes, hash ^ bytes.size());
   }
   return hash ^ ReplayStartLayout();
+}
+
+}  // namespace
+
+uint64_t RulesIdentity(const std::string& folder) {
+  return ArchivesIdentity("skyrattler rules ", {"graphics.qpk", "sound.qpk"}, folder);
+}
+
+uint64_t PageRulesIdentity(const std::string& folder) {
+  return ArchivesIdentity("skyrattler page rules ", {"graphics.qpk"}, folder);
+}
+
+uint64_t RulesToCheck(uint64_t kept, const std::string& folder) {
+  uint64_t page = PageRulesIdentity(folder);
+  return kept == page ? page : RulesIdentity(folder);
 }
 
 ReplayFiguresRec CurrentFigures(ReplayMode mode) {
@@ -243,7 +258,7 @@ void NoteGameStart() {
   recording = ReplayRec();
   ReplayRec& r = recording;
   r.GameVersion = "1.0";
-  r.Rules = RulesIdentity(AppFolder);
+  r.Rules = KeptRulesIdentity(AppFolder);
   r.Mode = Screen == ScreenClassic ? ReplayMode::Classic : ReplayMode::Modern;
   r.Difficulty = Difficulty;
   r.PackName = PackCount > 0 ? PackName : "";

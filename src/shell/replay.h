@@ -15,6 +15,15 @@ inline constexpr uint32_t kRulesVersion = 1;
 // A hash of the two archives, the rules version and the start state's
 // layout: replays play the same only where this is the same.
 uint64_t RulesIdentity(const std::string& folder);
+// The same without the sound archive, which the page carries re-encoded to
+// a fraction of its size: sounds play no part in the rules, so the page
+// keeps its games under this one, and the desktop game knows it too.
+uint64_t PageRulesIdentity(const std::string& folder);
+// The one of the two this build keeps its games under (replay_rules_*.cpp).
+uint64_t KeptRulesIdentity(const std::string& folder);
+// What a replay kept under `kept` is checked against: the page's identity
+// of the game in folder when it names that one, else the game's own.
+uint64_t RulesToCheck(uint64_t kept, const std::string& folder);
 
 // A player's run: every game is recorded and, at its end, kept.
 void StartReplayRecorder();

@@ -38,7 +38,10 @@ int Verify() {
   AudioAvailable = false;
   ReplayVerdictRec verdict;
   std::string bytes;
-  if (ReadReplayFile(Options.VerifyFile, bytes, verdict.Reason)) verdict = VerifyReplay(bytes, RulesIdentity(AppFolder));
+  ReplayRec kept;
+  std::string ignored;  // VerifyReplay says why it cannot read the file
+  if (ReadReplayFile(Options.VerifyFile, bytes, verdict.Reason))
+    verdict = VerifyReplay(bytes, RulesToCheck(DecodeReplay(bytes, kept, ignored) ? kept.Rules : 0, AppFolder));
   std::fputs(VerdictJson(verdict).c_str(), stdout);
   if (verdict.Replayed) WriteStateDump();
   return verdict.Valid ? 0 : 1;
@@ -82,7 +85,7 @@ int WatchReplay() {
     std::fprintf(stderr, "skyrattler: %s: %s\n", Options.ReplayFile.c_str(), reason.c_str());
     return 1;
   }
-  if (replay.Rules != RulesIdentity(ProgramFolder()))
+  if (replay.Rules != RulesToCheck(replay.Rules, ProgramFolder()))
     std::fprintf(stderr, "skyrattler: %s was played with other rules; it may not play out the same\n",
                  Options.ReplayFile.c_str());
   StartUp();

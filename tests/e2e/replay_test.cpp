@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "shell/replay.h"
 #include "shell/replay_file.h"
 #include "shell/replay_verify.h"
 #include "test_support.h"
@@ -151,4 +152,23 @@ TEST(Replay, DamagedRecordingsAreTurnedAwayWithTheirReason) {
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Stdout.find("\"valid\":false"), std::string::npos) << run.Stdout;
   EXPECT_NE(run.Stdout.find("the figures in the file differ"), std::string::npos) << run.Stdout;
+}
+
+// The page keeps its games under the identity without the sound archive,
+// which it carries re-encoded: the desktop game verifies them, and the
+// graphics archive still counts in that identity.
+TEST(Replay, AGameKeptUnderThePagesRulesIsVerifiedByTheDesktopGame) {
+  Played played = PlayRecordedGame("page-rules", kModernLeftKeys.c_str(), "1100");
+  ReplayRec replay;
+  std::string reason;
+  ASSERT_TRUE(DecodeReplay(ReadFile(played.Replay), replay, reason)) << reason;
+  EXPECT_EQ(replay.Rules, RulesIdentity(played.Folder));
+  EXPECT_NE(PageRulesIdentity(played.Folder), replay.Rules);
+  replay.Rules = PageRulesIdentity(played.Folder);
+  WriteFile(played.Folder + "page.skyreplay", EncodeReplay(replay));
+  GameRun run = RunGame(played.Folder, {"--verify", played.Folder + "page.skyreplay"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Stdout;
+  EXPECT_NE(run.Stdout.find("\"valid\":true"), std::string::npos) << run.Stdout;
+  WriteFile(played.Folder + "graphics.qpk", ReadFile(played.Folder + "graphics.qpk") + "x");
+  EXPECT_NE(PageRulesIdentity(played.Folder), replay.Rules);
 }
