@@ -83,6 +83,10 @@ TEST(GlyphCache, DamagedFilesAreRefused) {
 // Whole runs against one cache folder: the run that makes the cache, the one
 // that reads it and the one that finds it damaged all show the same picture.
 TEST(GlyphCache, CachedGlyphsDrawWhatFreshOnesDraw) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Windows game keeps its cache in the player's local application data, which a test cannot "
+                  "point elsewhere";
+#else
   std::string cache = MakeTempFolder("glyph-cache-home");
   const char* before = std::getenv("XDG_CACHE_HOME");
   std::string kept = before ? before : "";
@@ -113,6 +117,7 @@ TEST(GlyphCache, CachedGlyphsDrawWhatFreshOnesDraw) {
     setenv("XDG_CACHE_HOME", kept.c_str(), 1);
   else
     unsetenv("XDG_CACHE_HOME");
+#endif
 }
 
 }  // namespace
