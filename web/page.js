@@ -139,6 +139,9 @@
   });
 
   var waitingForGesture = !harness;
+  // Set once the player has started a game in this page: from then on a
+  // newer build waits for the next visit (Play again keeps the page).
+  var begun = false;
   var Module;
   function newModule() { return {
     arguments: args,
@@ -180,6 +183,7 @@
     // The score board's line stays the page's: ticking its box starts nothing.
     if (!waitingForGesture || event.target.closest && event.target.closest('#scores')) return;
     waitingForGesture = false;
+    begun = true;
     startScreen.hidden = true;
     canvas.focus();
     if (Module.skyrattlerHeld) {
@@ -250,11 +254,11 @@
   if ('serviceWorker' in navigator && !harness) {
     var hadWorker = !!navigator.serviceWorker.controller;
     navigator.serviceWorker.addEventListener('controllerchange', function() {
-      if (hadWorker && !Module.calledRun) location.reload();
+      if (hadWorker && !begun) location.reload();
     });
     navigator.serviceWorker.register('sw.js').then(function(registration) {
       function takeOver(worker) {
-        if (hadWorker && worker && !Module.calledRun) worker.postMessage('take over');
+        if (hadWorker && worker && !begun) worker.postMessage('take over');
       }
       takeOver(registration.waiting);
       registration.addEventListener('updatefound', function() {

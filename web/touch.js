@@ -125,9 +125,15 @@
     for (var i = at; module.HEAPU8[i]; i++) tap(module.HEAPU8[i], false);
   }
 
+  // The page's own controls (Play again, the score board's box, the replay
+  // list's links) take a tap as a click; everything else plays the game.
+  function pagesOwn(target) {
+    return target === field || !!(target.closest && target.closest('#again, #scores, #replays'));
+  }
+
   document.addEventListener('touchstart', function(event) {
     document.body.classList.add('touched');
-    if (event.target === field) return;
+    if (pagesOwn(event.target)) return;
     event.preventDefault();
     Array.prototype.forEach.call(event.changedTouches, function(touch) {
       var under = document.elementFromPoint(touch.clientX, touch.clientY);
@@ -137,12 +143,12 @@
     });
   }, {passive: false});
   document.addEventListener('touchmove', function(event) {
-    if (event.target !== field) event.preventDefault();
+    if (!pagesOwn(event.target)) event.preventDefault();
     Array.prototype.forEach.call(event.changedTouches, moveFinger);
   }, {passive: false});
   ['touchend', 'touchcancel'].forEach(function(kind) {
     document.addEventListener(kind, function(event) {
-      if (event.target !== field) event.preventDefault();
+      if (!pagesOwn(event.target)) event.preventDefault();
       Array.prototype.forEach.call(event.changedTouches, endFinger);
     }, {passive: false});
   });
