@@ -152,4 +152,5 @@ const RenderTarget& ScreenTarget() { return canvasTarget; }
 void DeviceSetFullscreen(bool) {}
 void DeviceSetWindowSize(int32_t, int32_t) {}
 void DeviceSetIntegerScale(bool) {}
+bool DeviceHasAdjustableWindow() { return false; }
 int32_t DeviceLargestWindowScale() { return 1; }

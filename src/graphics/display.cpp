@@ -51,6 +51,7 @@ void SetGameFullscreen(bool fullscreen) { DeviceSetFullscreen(fullscreen); }
 void SetGameWindowSize(int32_t width, int32_t height) { DeviceSetWindowSize(width, height); }
 void SetGameIntegerScale(bool on) { DeviceSetIntegerScale(on); }
 int32_t LargestWindowScale() { return DeviceLargestWindowScale(); }
+bool WindowChoicesApply() { return DeviceHasAdjustableWindow(); }
 
 void Initalize_D3D(int32_t displayMode, int16_t width, int16_t height, int32_t backBufferCount) {
   try {

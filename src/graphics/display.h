@@ -22,6 +22,8 @@ void SetGameFullscreen(bool fullscreen);
 void SetGameWindowSize(int32_t width, int32_t height);
 void SetGameIntegerScale(bool on);
 int32_t LargestWindowScale();
+// False in a web page: its picture is the page's to size.
+bool WindowChoicesApply();
 
 // The game always asks for the full screen (1) with one back buffer; the
 // renderer keeps its own, so only the size is the caller's to choose.

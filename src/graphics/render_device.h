@@ -42,6 +42,9 @@ void DeviceSetIntegerScale(bool on);
 // The largest whole multiple of the picture that fits the desktop's work
 // area (1 without a window).
 int32_t DeviceLargestWindowScale();
+// Whether the choices above reach a window at all: not in a page, whose
+// picture the page sizes (the browser's own full screen is Alt+Enter).
+bool DeviceHasAdjustableWindow();
 // The picture the desktop shows for the window (task bar, switcher).
 void SetDeviceWindowIcon(const ImagePixels& icon);
 

@@ -239,6 +239,8 @@ void DeviceSetWindowSize(int32_t width, int32_t height) {
 
 void DeviceSetIntegerScale(bool on) { integerScale = on; }
 
+bool DeviceHasAdjustableWindow() { return true; }
+
 int32_t DeviceLargestWindowScale() {
   if (!device.Window) return 1;
   SDL_Rect usable = {0, 0, 0, 0};

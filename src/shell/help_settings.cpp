@@ -80,6 +80,10 @@ void ToggleFlag(bool& flag, int step) {
 }  // namespace
 
 std::vector<HelpRow> DisplayRows() {
+  // A page sizes its picture itself; the browser's full screen is its own.
+  if (!WindowChoicesApply())
+    return {{"Full screen - Alt+Enter or F11", [](int) {}},
+            {OnOff("Steady messages", Settings.SteadyMessages), ToggleSteadyMessages}};
   return {{OnOff("Full screen", FullscreenNow()), ToggleFullscreenRow},
           {WindowSizeText(), StepWindowSize},
           {OnOff("Whole-multiple scaling", Settings.IntegerScale), ToggleIntegerScale},
