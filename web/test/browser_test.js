@@ -12,28 +12,19 @@
 
 const childProcess = require('child_process');
 const fs = require('fs');
-const http = require('http');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
+const {
+  FIXTURES, readOptions, check, runTest, siteUrl, newProfile, openBrowser, onPageError, runDesktop, harnessOutcome,
+  stateDifferences, STORAGE, FILE_MODE, FOLDER_MODE, inStorage, readEntries, writeEntries, fileEntry, storagePage,
+  setStorage, storedEntries
+} = require('./support');
 
-const options = {site: null, game: null, archives: null, measure: false};
-for (let i = 2; i < process.argv.length; i++) {
-  const arg = process.argv[i];
-  if (arg === '--measure') options.measure = true;
-  else if (['--site', '--game', '--archives'].includes(arg) && i + 1 < process.argv.length)
-    options[arg.slice(2)] = path.resolve(process.argv[++i]);
-  else {
-    console.error('browser_test.js: unknown argument ' + arg);
-    process.exit(2);
-  }
-}
-if (!options.site || !options.game || !options.archives) {
-  console.error('usage: node browser_test.js --site DIR --game EXE --archives DIR [--measure]');
-  process.exit(2);
-}
+const options = readOptions('browser_test.js', {
+  values: ['site', 'game', 'archives'], flags: ['measure'], required: ['site', 'game', 'archives'],
+  usage: '--site DIR --game EXE --archives DIR [--measure]'
+});
 
-const fixtures = __dirname;
 // The session of the comparison: its seed, length and the pass pictured.
 const SEED = 3;
 const FRAMES = 520;
@@ -46,87 +37,20 @@ const CONSOLE_PASS = 70;
 // translucent sprites. Every position, shape and colour is the same.
 const MAX_CHANNEL_DIFFERENCE = 5;
 
-// Debian's Chromium, found on the PATH; the test never fetches a browser.
-function findChromium() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    const found = childProcess.spawnSync('sh', ['-c', 'command -v ' + name], {encoding: 'utf8'});
-    if (found.status === 0 && found.stdout.trim()) return found.stdout.trim();
-  }
-  return null;
-}
-
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.keys': 'text/plain'
-};
-
-// The page and the key scripts beside it, on 127.0.0.1 only.
-function serve() {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname).replace(/^\/+/, '') ||
-                 'index.html';
-    let file = null;
-    if (/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(name)) {
-      for (const folder of [options.site, fixtures]) {
-        const candidate = path.join(folder, name);
-        if (fs.existsSync(candidate) && fs.statSync(candidate).isFile()) {
-          file = candidate;
-          break;
-        }
-      }
-    }
-    if (!file) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store'};
-    // As web.sh --serve does: the build's brotli copy to a browser that takes it.
-    if (/\bbr\b/.test(request.headers['accept-encoding'] || '') && fs.existsSync(file + '.br')) {
-      file += '.br';
-      headers['Content-Encoding'] = 'br';
-    }
-    response.writeHead(200, headers);
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 function runNative(work, args) {
-  fs.mkdirSync(work, {recursive: true});
-  for (const archive of ['graphics.qpk', 'sound.qpk'])
-    fs.copyFileSync(path.join(options.archives, archive), path.join(work, archive));
-  const run = childProcess.spawnSync(options.game, ['--headless', '--data-dir', work, ...args], {
-    encoding: 'utf8', env: Object.assign({}, process.env, {SDL_AUDIODRIVER: 'dummy', SDL_VIDEODRIVER: 'dummy'})
-  });
+  const run = runDesktop(options, work, ['--headless', ...args]);
   if (run.status !== 0) throw new Error('the desktop game failed: ' + run.stderr);
-}
-
-let chromium = null;
-async function openBrowser(profile) {
-  if (!chromium) ({chromium} = require('playwright-core'));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
-  // Chromium's sandbox refuses to start as root; anyone else keeps it.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launchPersistentContext(profile, {
-    executablePath: options.chromium, headless: true, args, viewport: {width: 960, height: 720}
-  });
 }
 
 async function harnessRun(context, query, before) {
   const page = await context.newPage();
   const errors = [];
-  // The program's end unwinds the stack by an exception of its own.
-  page.on('pageerror', e => { if (!/ExitStatus/.test(String(e))) errors.push(String(e)); });
+  onPageError(page, e => errors.push(e));
   if (before) await page.addInitScript(before);
-  await page.goto(options.base + 'index.html?' + query);
-  await page.waitForFunction(() => window.skyrattlerHarness && window.skyrattlerHarness.done, null,
-                             {timeout: 300000, polling: 100});
-  const result = await page.evaluate(() => window.skyrattlerHarness);
+  await page.goto(siteUrl('index.html?' + query));
+  const result = await harnessOutcome(page, 300000);
   result.page = page;
   result.pageErrors = errors;
-  if (result.error) throw new Error('the page failed: ' + result.error + '\n' + (result.log || []).join('\n'));
   return result;
 }
 
@@ -160,41 +84,22 @@ async function comparePictures(page, webBase64, nativeFile) {
   }, [webBase64, nativeBase64]);
 }
 
-function differences(a, b, where, found) {
-  if (found.length > 20) return found;
-  if (typeof a !== typeof b || Array.isArray(a) !== Array.isArray(b) || (a === null) !== (b === null)) {
-    found.push(where + ': ' + JSON.stringify(a) + ' / ' + JSON.stringify(b));
-  } else if (a && typeof a === 'object') {
-    const keys = new Set([...Object.keys(a), ...Object.keys(b)]);
-    for (const key of keys) differences(a[key], b[key], where + '.' + key, found);
-  } else if (a !== b) {
-    found.push(where + ': ' + JSON.stringify(a) + ' (web) / ' + JSON.stringify(b) + ' (desktop)');
-  }
-  return found;
-}
-
-let passed = 0, failed = 0;
-function check(name, ok, detail) {
-  if (ok) passed++;
-  else failed++;
-  console.log((ok ? 'ok     ' : 'FAILED ') + name + (detail ? ' (' + detail + ')' : ''));
-}
-
 async function compareWithDesktop(work) {
-  const context = await openBrowser(fs.mkdtempSync(path.join(work, 'profile-')));
+  const context = await openBrowser(newProfile(work));
   try {
     for (const [pass, label] of [[CONSOLE_PASS, 'the console on the menu'], [SHOT_PASS, 'a modern game with bombs']]) {
       const native = path.join(work, 'native-' + pass);
       runNative(native, ['--virtual-clock', '16', '--seed', String(SEED), '--frames', String(FRAMES), '--keys',
-                         path.join(fixtures, 'session.keys'), '--screenshot', pass + ':' + path.join(native, 'shot.png'),
+                         path.join(FIXTURES, 'session.keys'), '--screenshot', pass + ':' + path.join(native, 'shot.png'),
                          '--dump-state', path.join(native, 'state.json')]);
       const web = await harnessRun(context, 'seed=' + SEED + '&frames=' + FRAMES + '&keys=session.keys&screenshot=' + pass);
       check('the page runs the session to its end', web.exitCode === 0 && web.pageErrors.length === 0,
             'exit code ' + web.exitCode + ' ' + web.pageErrors.join(' '));
       const webState = JSON.parse(web.state);
       const nativeState = JSON.parse(fs.readFileSync(path.join(native, 'state.json'), 'utf8'));
-      const found = differences(webState, nativeState, 'state', []);
-      check('the state dump equals the desktop\'s (' + label + ')', found.length === 0, found.join('; '));
+      const found = stateDifferences(webState, nativeState);
+      check('the state dump equals the desktop\'s (' + label + ')', found.length === 0,
+            found.length ? 'web / desktop: ' + found.join('; ') : '');
       fs.writeFileSync(path.join(native, 'web.png'), Buffer.from(web.screenshot, 'base64'));
       const picture = await comparePictures(web.page, web.screenshot, path.join(native, 'shot.png'));
       check('the picture of pass ' + pass + ' matches the desktop\'s (' + label + ')',
@@ -205,72 +110,6 @@ async function compareWithDesktop(work) {
   } finally {
     await context.close();
   }
-}
-
-// The page's storage as a test sees it, from any page of the site: the
-// entries by key, their contents as byte arrays.
-const STORAGE = {database: '/persist', version: 21, store: 'FILE_DATA', folder: '/persist/'};
-function inStorage(page, action, argument) {
-  return page.evaluate(async ([storage, actionText, argument]) => {
-    const database = await new Promise((resolve, reject) => {
-      const request = indexedDB.open(storage.database, storage.version);
-      request.onupgradeneeded = () =>
-        request.result.createObjectStore(storage.store).createIndex('timestamp', 'timestamp', {unique: false});
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
-    });
-    try {
-      return await eval(actionText)(database, storage, argument);
-    } finally {
-      database.close();
-    }
-  }, [STORAGE, action.toString(), argument]);
-}
-const readEntries = async (database, storage) => {
-  const found = {};
-  const transaction = database.transaction(storage.store, 'readonly');
-  const cursor = transaction.objectStore(storage.store).openCursor();
-  cursor.onsuccess = () => {
-    const at = cursor.result;
-    if (!at) return;
-    const value = at.value || {};
-    found[at.key] = {contents: value.contents instanceof Uint8Array ? Array.from(value.contents) : null,
-                     dated: value.timestamp instanceof Date, mode: value.mode};
-    at.continue();
-  };
-  await new Promise(resolve => { transaction.oncomplete = resolve; });
-  return found;
-};
-// Replaces everything stored by entries: [key, {timestamp: 'now' or any
-// value, mode, contents: a byte array or anything else}].
-const writeEntries = async (database, storage, entries) => {
-  const transaction = database.transaction(storage.store, 'readwrite');
-  const store = transaction.objectStore(storage.store);
-  store.clear();
-  for (const [key, spec] of entries)
-    store.put({timestamp: spec.timestamp === 'now' ? new Date() : spec.timestamp, mode: spec.mode,
-               contents: Array.isArray(spec.contents) ? new Uint8Array(spec.contents) : spec.contents}, key);
-  await new Promise((resolve, reject) => { transaction.oncomplete = resolve; transaction.onabort = reject; });
-};
-const FILE_MODE = 0o100666, FOLDER_MODE = 0o40777;
-const fileEntry = bytes => ({timestamp: 'now', mode: FILE_MODE, contents: Array.from(bytes)});
-
-// A page of the site that runs no game, to look at its storage from.
-async function storagePage(context) {
-  const page = await context.newPage();
-  await page.goto(options.base + 'page.css');
-  return page;
-}
-async function setStorage(context, entries) {
-  const page = await storagePage(context);
-  await inStorage(page, writeEntries, entries);
-  await page.close();
-}
-async function storedEntries(context) {
-  const page = await storagePage(context);
-  const found = await inStorage(page, readEntries);
-  await page.close();
-  return found;
 }
 
 // High scores that any finished game tops: every row -1, named "Nobody".
@@ -289,7 +128,7 @@ function negativeTables() {
 // into the table) and goes on running, once it is past the session's end.
 async function playKeptSession(context) {
   const page = await context.newPage();
-  await page.goto(options.base + 'index.html?seed=3&keys=keeps.keys&keep=1');
+  await page.goto(siteUrl('index.html?seed=3&keys=keeps.keys&keep=1'));
   await page.waitForFunction(() => window.Module && Module.skyrattlerPasses >= 520, null, {timeout: 60000});
   // The virtual clock runs hundreds of passes a second: the storage gets
   // the second a player's last change would have before leaving.
@@ -311,7 +150,7 @@ const LEAVINGS = [
     await page.evaluate(() => history.replaceState(null, '', 'index.html?frames=5&keep=1'));
     await page.reload();
   }],
-  ['navigation to another address', page => page.goto(options.base + 'icon.png')],
+  ['navigation to another address', page => page.goto(siteUrl('icon.png'))],
   ['closing the tab', page => page.close()]
 ];
 
@@ -325,8 +164,8 @@ const DAMAGED = [
 ];
 
 async function keepsFiles(work) {
-  const context = await openBrowser(fs.mkdtempSync(path.join(work, 'profile-')));
-  const origin = options.base.replace(/\/$/, '');
+  const context = await openBrowser(newProfile(work));
+  const origin = siteUrl('').replace(/\/$/, '');
   try {
     const first = await harnessRun(context, 'frames=5&keep=1');
     await first.page.close();
@@ -352,7 +191,7 @@ async function keepsFiles(work) {
     await setStorage(context, [[STORAGE.folder + 'hiscore.dat', fileEntry(negativeTables())]]);
     const playing = await playKeptSession(context);
     const second = await context.newPage();
-    await second.goto(options.base + 'index.html?frames=5&keep=1');
+    await second.goto(siteUrl('index.html?frames=5&keep=1'));
     await second.waitForTimeout(1500);
     const waiting = await second.evaluate(() => ({
       said: document.getElementById('status').textContent, passes: window.Module ? Module.skyrattlerPasses : -1
@@ -360,8 +199,7 @@ async function keepsFiles(work) {
     check('a second tab says the game is open in another and does not start', /another tab/.test(waiting.said) &&
           waiting.passes === 0, JSON.stringify(waiting));
     await playing.close();
-    await second.waitForFunction(() => window.skyrattlerHarness && window.skyrattlerHarness.done, null, {timeout: 30000});
-    const afterwards = JSON.parse(await second.evaluate(() => window.skyrattlerHarness.state));
+    const afterwards = JSON.parse((await harnessOutcome(second, 30000)).state);
     await second.close();
     const kept = (await storedEntries(context))[STORAGE.folder + 'hiscore.dat'];
     check('the second tab starts when the first closes, with the first tab\'s score, and keeps it',
@@ -392,7 +230,7 @@ async function keepsFiles(work) {
     // Chromium reckons a site's room once it has used some, so the quota
     // is filled in a profile of its own before the site stores anything.
     const fullQuota = async () => {
-      const full = await openBrowser(fs.mkdtempSync(path.join(work, 'profile-')));
+      const full = await openBrowser(newProfile(work));
       const cdp = await full.newCDPSession(await storagePage(full));
       await cdp.send('Storage.overrideQuotaForOrigin', {origin, quotaSize: 1});
       return full;
@@ -438,7 +276,7 @@ async function keepsFiles(work) {
 // The page played by hand, on the real clock: the game's keys do not
 // scroll the page, and a game controller's Start chooses "Modern Mode".
 async function playsWithKeysAndPad(work) {
-  const context = await openBrowser(fs.mkdtempSync(path.join(work, 'profile-')));
+  const context = await openBrowser(newProfile(work));
   try {
     const page = await context.newPage();
     await page.addInitScript(() => {
@@ -457,7 +295,7 @@ async function playsWithKeysAndPad(work) {
         }
       };
     });
-    await page.goto(options.base + 'index.html');
+    await page.goto(siteUrl('index.html'));
     await page.mouse.click(10, 10);
     // A point of the picture: the menu's blue panel, or the sky of a game.
     const sample = () => page.evaluate(() => {
@@ -562,7 +400,7 @@ async function measure(work) {
   const size = compressedSize();
   console.log('download: ' + (size.plain / 1048576).toFixed(2) + ' MB, ' + (size.total / 1048576).toFixed(2) +
               ' MB with gzip -9, ' + (size.brotli / 1048576).toFixed(2) + ' MB with brotli (' + size.files.join(', ') + ')');
-  const profile = fs.mkdtempSync(path.join(work, 'profile-'));
+  const profile = newProfile(work);
   const context = await openBrowser(profile);
   try {
     const menu = await harnessRun(context, 'seed=1&frames=5');
@@ -586,7 +424,7 @@ async function measure(work) {
         return context;
       };
     });
-    await page.goto(options.base + 'index.html');
+    await page.goto(siteUrl('index.html'));
     await page.mouse.click(10, 10);
     await page.waitForFunction(() => window.Module && Module.skyrattlerPasses > 0, null, {timeout: 60000});
     await page.waitForTimeout(7000);
@@ -617,7 +455,7 @@ async function measure(work) {
     // The floor in the same browser: a plain page putting a picture of the
     // same size on its canvas every frame.
     const plain = await context.newPage();
-    await plain.goto(options.base + 'plain_canvas.html');
+    await plain.goto(siteUrl('plain_canvas.html'));
     await plain.waitForFunction(() => window.plainCanvasFrames > 60, null, {timeout: 30000});
     const plainCpu = await cpuShare(profile, plain, 10);
     await plain.close();
@@ -628,31 +466,12 @@ async function measure(work) {
   }
 }
 
-(async () => {
-  options.chromium = findChromium();
-  if (!options.chromium) {
-    console.error('browser_test.js: no chromium on the PATH (apt-get install chromium)');
-    process.exit(1);
+runTest('browser_test.js', {workPrefix: 'skyrattler-web-', site: options.site}, async work => {
+  if (options.measure) {
+    await measure(work);
+  } else {
+    await compareWithDesktop(work);
+    await keepsFiles(work);
+    await playsWithKeysAndPad(work);
   }
-  const server = await serve();
-  options.base = 'http://127.0.0.1:' + server.address().port + '/';
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'skyrattler-web-'));
-  try {
-    if (options.measure) {
-      await measure(work);
-    } else {
-      await compareWithDesktop(work);
-      await keepsFiles(work);
-      await playsWithKeysAndPad(work);
-      console.log(passed + ' passed, ' + failed + ' failed');
-    }
-  } catch (e) {
-    console.error(e.stack || String(e));
-    failed++;
-  } finally {
-    server.close();
-    if (!failed) fs.rmSync(work, {recursive: true, force: true});
-    else console.log('kept for a look: ' + work);
-  }
-  process.exit(failed ? 1 : 0);
-})();
+});

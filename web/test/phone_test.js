@@ -11,113 +11,23 @@
 
 const childProcess = require('child_process');
 const fs = require('fs');
-const http = require('http');
-const os = require('os');
 const path = require('path');
+const {
+  readOptions, check, runTest, siteUrl, serveBuild, newProfile, openBrowser, debugState, waitFor, fingers
+} = require('./support');
 
-const options = {site: null, shots: null, measure: false};
-for (let i = 2; i < process.argv.length; i++) {
-  const arg = process.argv[i];
-  if (arg === '--measure') options.measure = true;
-  else if (['--site', '--shots'].includes(arg) && i + 1 < process.argv.length) options[arg.slice(2)] = path.resolve(process.argv[++i]);
-  else if (['--game', '--archives'].includes(arg)) i++;  // the desktop comparison's, not needed here
-  else {
-    console.error('phone_test.js: unknown argument ' + arg);
-    process.exit(2);
-  }
-}
-if (!options.site) {
-  console.error('usage: node phone_test.js --site DIR [--shots DIR] [--measure]');
-  process.exit(2);
-}
+const options = readOptions('phone_test.js', {
+  values: ['site', 'shots'], flags: ['measure'], skipped: {game: 1, archives: 1}, required: ['site'],
+  usage: '--site DIR [--shots DIR] [--measure]'
+});
 
 // The game's scan codes the test looks for, and its screens.
 const PHONE = {width: 390, height: 844};
 const SCREEN_MODERN = 2, SCREEN_CLASSIC = 1;
 
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-               '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
-// The page on 127.0.0.1 only, from whichever build is current.
-let site = options.site;
-function serve() {
-  const server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://127.0.0.1').pathname.replace(/^\/+/, '') || 'index.html';
-    const file = path.join(site, name);
-    if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(name) || !fs.existsSync(file)) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                             'Cache-Control': 'no-store'});
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function findChromium() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    const found = childProcess.spawnSync('sh', ['-c', 'command -v ' + name], {encoding: 'utf8'});
-    if (found.status === 0 && found.stdout.trim()) return found.stdout.trim();
-  }
-  return null;
-}
-
-async function openPhone(profile, viewport) {
-  const {chromium} = require('playwright-core');
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launchPersistentContext(profile, {
-    executablePath: options.chromium, headless: true, args, viewport: viewport || PHONE, deviceScaleFactor: 2,
-    isMobile: true, hasTouch: true
-  });
-}
-
-let passed = 0, failed = 0;
-function check(name, ok, detail) {
-  if (ok) passed++;
-  else failed++;
-  console.log((ok ? 'ok     ' : 'FAILED ') + name + (detail ? ' (' + detail + ')' : ''));
-}
-
-// A finger of the phone, by DevTools' touch events: each finger keeps its
-// own point, and every event lists all fingers down.
-function fingers(cdp) {
-  const down = new Map();
-  const send = type => cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: [...down.entries()].map(([id, p]) => ({x: p.x, y: p.y, id}))
-  });
-  return {
-    async press(id, p) { down.set(id, p); await send('touchStart'); },
-    async move(id, p) { down.set(id, p); await send('touchMove'); },
-    async lift(id) {
-      const point = down.get(id);
-      down.delete(id);
-      await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: [{...point, id}]});
-    },
-    async tap(p) {
-      await this.press(9, p);
-      await new Promise(resolve => setTimeout(resolve, 60));
-      await this.lift(9);
-    }
-  };
-}
-
-const state = page => page.evaluate(() => window.skyrattlerDebug.state());
-async function waitFor(page, test, what, timeout) {
-  const until = Date.now() + (timeout || 30000);
-  let last = null;
-  while (Date.now() < until) {
-    try {
-      last = await state(page);
-      if (test(last)) return last;
-    } catch (e) {
-      last = String(e);
-    }
-    await page.waitForTimeout(100);
-  }
-  throw new Error('waited in vain for ' + what + ': ' + JSON.stringify(last).slice(0, 400));
+// The browser as a phone: a small screen of twice the pixels, touched.
+function openPhone(profile, viewport) {
+  return openBrowser(profile, {viewport: viewport || PHONE, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
 }
 
 // The middle of an element, or a point of the game's picture, on the page.
@@ -149,7 +59,7 @@ async function startGame(page, touch) {
 
 async function playsByTouch(page, cdp) {
   const touch = fingers(cdp);
-  await page.goto(options.base + 'index.html?debug=1');
+  await page.goto(siteUrl('index.html?debug=1'));
   check('the page shows the start screen and no touch controls before a touch',
         await page.evaluate(() => !document.getElementById('start').hidden &&
                                   getComputedStyle(document.getElementById('touch')).display === 'none'));
@@ -173,7 +83,7 @@ async function playsByTouch(page, cdp) {
   // The finger slides from right to left over the pad.
   await touch.move(1, {x: pad.x + pad.width * 0.05, y: pad.y + pad.height * 0.5});
   await page.waitForTimeout(300);
-  s = await state(page);
+  s = await debugState(page);
   await touch.lift(1);
   await touch.lift(2);
   check('the pad flies and the bomb button drops bombs, both at once',
@@ -181,7 +91,7 @@ async function playsByTouch(page, cdp) {
         s.ChopperY + ', ' + s.BombsDropped + ' bombs');
   const facing = s.ChopperFacing;
   await page.waitForTimeout(500);
-  s = await state(page);
+  s = await debugState(page);
   check('a finger sliding left turns the chopper', s.ChopperFacing < facing || s.ChopperVelX < 0,
         'facing ' + facing + ' -> ' + s.ChopperFacing + ', speed ' + s.ChopperVelX);
 
@@ -240,17 +150,18 @@ async function playsByTouch(page, cdp) {
 
 async function worksOffline(context, page) {
   await context.setOffline(true);
-  await page.goto(options.base + 'index.html?debug=1');
+  await page.goto(siteUrl('index.html?debug=1'));
   await startGame(page, fingers(await context.newCDPSession(page)));
   check('with the network off the page starts from its kept files and reaches the menu', true);
   await context.setOffline(false);
 }
 
 // A rebuild: a copy of the page with every file of the page marked, and its
-// worker written again as the build writes it.
+// worker written again as the build writes it. The old build's compressed
+// copies stay behind, so that none of them is served for a marked file.
 function rebuild(work) {
   const copy = path.join(work, 'rebuilt');
-  fs.cpSync(options.site, copy, {recursive: true, filter: source => !source.endsWith('/cmake')});
+  fs.cpSync(options.site, copy, {recursive: true, filter: source => !/(\/cmake|\.br|\.gz)$/.test(source)});
   fs.appendFileSync(path.join(copy, 'page.css'), '\nbody { --build: rebuilt; }\n');
   fs.appendFileSync(path.join(copy, 'skyrattler.js'), '\nwindow.skyrattlerBuild = "rebuilt";\n');
   const html = path.join(copy, 'index.html');
@@ -262,9 +173,9 @@ function rebuild(work) {
 }
 
 async function takesTheNewBuild(context, work) {
-  site = rebuild(work);
+  serveBuild(rebuild(work));
   const page = await context.newPage();
-  await page.goto(options.base + 'index.html?debug=1');
+  await page.goto(siteUrl('index.html?debug=1'));
   const marks = () => page.evaluate(() => [
     (document.querySelector('meta[name=build]') || {}).content,
     getComputedStyle(document.body).getPropertyValue('--build').trim(), window.skyrattlerBuild]);
@@ -282,7 +193,7 @@ async function takesTheNewBuild(context, work) {
         JSON.stringify(seen));
   await startGame(page, fingers(await context.newCDPSession(page)));
   check('the new build reaches the menu', true);
-  site = options.site;
+  serveBuild(options.site);
   await page.close();
 }
 
@@ -290,11 +201,11 @@ async function pictures(work) {
   fs.mkdirSync(options.shots, {recursive: true});
   const sizes = [['phone-390x844', 390, 844], ['phone-360x640', 360, 640], ['tablet-820x1180', 820, 1180]];
   for (const [name, width, height] of sizes) {
-    const context = await openPhone(fs.mkdtempSync(path.join(work, 'profile-')), {width, height});
+    const context = await openPhone(newProfile(work), {width, height});
     try {
       const page = await context.newPage();
       const cdp = await context.newCDPSession(page);
-      await page.goto(options.base + 'index.html?debug=1');
+      await page.goto(siteUrl('index.html?debug=1'));
       await lowTable(page);
       await startGame(page, fingers(cdp));
       await fingers(cdp).tap(await menuRow(page, 0));
@@ -322,13 +233,13 @@ async function passRate(page, cdp, slowdown) {
 }
 
 async function measure(work) {
-  const context = await openPhone(fs.mkdtempSync(path.join(work, 'profile-')));
+  const context = await openPhone(newProfile(work));
   try {
     for (const visit of ['first', 'cached']) {
       const page = await context.newPage();
       const cdp = await context.newCDPSession(page);
       const began = Date.now();
-      await page.goto(options.base + 'index.html?debug=1');
+      await page.goto(siteUrl('index.html?debug=1'));
       await page.waitForFunction(() => window.Module && Module.skyrattlerHeld, null, {timeout: 60000});
       const ready = Date.now() - began;
       await startGame(page, fingers(cdp));
@@ -355,40 +266,21 @@ async function measure(work) {
   console.log('added to the page: ' + added.map(([name, size]) => name + ' ' + size + ' B').join(', '));
 }
 
-(async () => {
-  options.chromium = findChromium();
-  if (!options.chromium) {
-    console.error('phone_test.js: no chromium on the PATH (apt-get install chromium)');
-    process.exit(1);
-  }
-  const server = await serve();
-  options.base = 'http://127.0.0.1:' + server.address().port + '/';
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'skyrattler-phone-'));
-  try {
-    if (options.measure) {
-      await measure(work);
-    } else if (options.shots) {
-      await pictures(work);
-    } else {
-      const context = await openPhone(fs.mkdtempSync(path.join(work, 'profile-')));
-      try {
-        const page = await context.newPage();
-        await playsByTouch(page, await context.newCDPSession(page));
-        await worksOffline(context, page);
-        await page.close();
-        await takesTheNewBuild(context, work);
-      } finally {
-        await context.close();
-      }
-      console.log(passed + ' passed, ' + failed + ' failed');
+runTest('phone_test.js', {workPrefix: 'skyrattler-phone-', site: options.site}, async work => {
+  if (options.measure) {
+    await measure(work);
+  } else if (options.shots) {
+    await pictures(work);
+  } else {
+    const context = await openPhone(newProfile(work));
+    try {
+      const page = await context.newPage();
+      await playsByTouch(page, await context.newCDPSession(page));
+      await worksOffline(context, page);
+      await page.close();
+      await takesTheNewBuild(context, work);
+    } finally {
+      await context.close();
     }
-  } catch (e) {
-    console.error(e.stack || String(e));
-    failed++;
-  } finally {
-    server.close();
-    if (!failed) fs.rmSync(work, {recursive: true, force: true});
-    else console.log('kept for a look: ' + work);
   }
-  process.exit(failed ? 1 : 0);
-})();
+});

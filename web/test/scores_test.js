@@ -14,25 +14,15 @@
 const childProcess = require('child_process');
 const fs = require('fs');
 const http = require('http');
-const os = require('os');
 const path = require('path');
+const {readOptions, check, runTest, newProfile, openBrowser, onPageError, harnessOutcome} = require('./support');
 
-const options = {site: null, scores: null, game: null, shots: null};
-for (let i = 2; i < process.argv.length; i++) {
-  const arg = process.argv[i];
-  if (['--site', '--scores', '--game', '--shots'].includes(arg) && i + 1 < process.argv.length)
-    options[arg.slice(2)] = path.resolve(process.argv[++i]);
-  else if (arg === '--archives') i++;  // the desktop comparison's, not needed here
-  else if (arg === '--measure') process.exit(0);  // nothing of this is measured
-  else {
-    console.error('scores_test.js: unknown argument ' + arg);
-    process.exit(2);
-  }
-}
-if (!options.site || !options.scores || !options.game) {
-  console.error('usage: node scores_test.js --site DIR --scores EXE --game EXE [--shots DIR]');
-  process.exit(2);
-}
+const options = readOptions('scores_test.js', {
+  values: ['site', 'scores', 'game', 'shots'], flags: ['measure'], skipped: {archives: 1},
+  required: ['site', 'scores', 'game'], usage: '--site DIR --scores EXE --game EXE [--shots DIR]'
+});
+// Nothing of this is measured.
+if (options.measure) process.exit(0);
 
 // The whole test, server and browser, ends within this, passed or not.
 const LIMIT_MS = 240000;
@@ -43,21 +33,6 @@ const KEYS = '10 RETURN down\n12 RETURN up\n100 UP down\n160 UP up\n170 RIGHT do
              '900 ESCAPE down\n902 ESCAPE up\n1010 SPACE down\n1012 SPACE up\n';
 const GAME = 'seed=3&frames=1100&keys=scores.keys';
 const ANSWER = /^Score server: (\S+\.skyreplay) accepted with score 0, rank 1 on the modern board at difficulty 1$/;
-
-let passed = 0, failed = 0;
-function check(name, ok, detail) {
-  if (ok) passed++;
-  else failed++;
-  console.log((ok ? 'ok     ' : 'FAILED ') + name + (detail && !ok ? ' (' + detail + ')' : ''));
-}
-
-function findChromium() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    const found = childProcess.spawnSync('sh', ['-c', 'command -v ' + name], {encoding: 'utf8'});
-    if (found.status === 0 && found.stdout.trim()) return found.stdout.trim();
-  }
-  return null;
-}
 
 // The page's folder as the web build wrote it, with the harness's key script beside it.
 function pageFolder(work) {
@@ -113,22 +88,9 @@ async function board(base) {
   return JSON.parse(answer.body.toString('utf8')).scores;
 }
 
-async function openBrowser(profile) {
-  const {chromium} = require('playwright-core');
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launchPersistentContext(profile, {
-    executablePath: options.chromium, headless: true, args, viewport: {width: 960, height: 720}
-  });
-}
-
 async function harnessGame(page, base) {
   await page.goto(base + 'game/index.html?' + GAME);
-  await page.waitForFunction(() => window.skyrattlerHarness && window.skyrattlerHarness.done, null,
-                             {timeout: 120000, polling: 100});
-  const result = await page.evaluate(() => window.skyrattlerHarness);
-  if (result.error) throw new Error('the page failed: ' + result.error + '\n' + (result.log || []).join('\n'));
+  const result = await harnessOutcome(page, 120000);
   result.answer = await page.textContent('#scores-answer');
   return result;
 }
@@ -158,7 +120,7 @@ async function offersTheBoard(page, base) {
 async function run(context, base) {
   const page = await context.newPage();
   const errors = [];
-  page.on('pageerror', e => { if (!/ExitStatus/.test(String(e))) errors.push(String(e)); });
+  onPageError(page, e => errors.push(e));
 
   const before = await harnessGame(page, base);
   check('unticked, a finished game is not sent', before.exitCode === 0 && before.answer === '' &&
@@ -195,37 +157,24 @@ async function run(context, base) {
   await page.close();
 }
 
-(async () => {
-  options.chromium = findChromium();
-  if (!options.chromium) {
-    console.error('scores_test.js: no chromium on the PATH (apt-get install chromium)');
-    process.exit(1);
-  }
-  let server = null;
-  const limit = setTimeout(() => {
-    console.error('scores_test.js: still running after ' + LIMIT_MS / 1000 + ' s: stopped');
-    if (server) server.process.kill('SIGKILL');
-    process.exit(1);
-  }, LIMIT_MS);
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'skyrattler-scores-page-'));
+let server = null;
+const limit = setTimeout(() => {
+  console.error('scores_test.js: still running after ' + LIMIT_MS / 1000 + ' s: stopped');
+  if (server) server.process.kill('SIGKILL');
+  process.exit(1);
+}, LIMIT_MS);
+runTest('scores_test.js', {workPrefix: 'skyrattler-scores-page-'}, async work => {
   try {
     server = await startServer(work, pageFolder(work));
     const base = 'http://127.0.0.1:' + server.port + '/';
-    const context = await openBrowser(fs.mkdtempSync(path.join(work, 'profile-')));
+    const context = await openBrowser(newProfile(work));
     try {
       await run(context, base);
     } finally {
       await context.close();
     }
-  } catch (e) {
-    console.error(e.stack || String(e));
-    failed++;
   } finally {
     await stopServer(server);
     clearTimeout(limit);
-    console.log(passed + ' passed, ' + failed + ' failed');
-    if (!failed) fs.rmSync(work, {recursive: true, force: true});
-    else console.log('kept for a look: ' + work);
   }
-  process.exit(failed ? 1 : 0);
-})();
+});
