@@ -12,19 +12,10 @@
 #include <system_error>
 
 #include "platform/browser.h"
+#include "platform/files.h"
 #include "platform/system.h"
 
 namespace {
-
-std::string WithSlash(std::string folder) {
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
-}
-
-bool Fail(std::string* failure, const std::string& why) {
-  if (failure) *failure = why;
-  return false;
-}
 
 bool FailErrno(std::string* failure, int error) {
   // ELOOP is what an open refusing to follow a link reports.
@@ -62,11 +53,6 @@ bool WriteAll(int fd, const char* data, size_t size) {
     size -= static_cast<size_t>(done);
   }
   return true;
-}
-
-std::string TooLarge(int64_t size, size_t most) {
-  return "is " + std::to_string(size) + " bytes long, more than the " + std::to_string(most) +
-         " bytes the game reads from such a file";
 }
 
 // Opened without following a link and without waiting for a FIFO's other
@@ -125,34 +111,6 @@ bool FlushFolder(const std::string& folder) {
 // A fresh name beside path that nothing stands at: created exclusively and
 // never through a link, so a planted link, FIFO or file of that name only
 // moves the game on to the next name.
-std::string TemporaryName(const std::string& path, const std::string& pid, const std::string& count) {
-  return path + "." + pid + "-" + count + ".tmp";
-}
-
-bool AllDigits(const std::string& text) {
-  return !text.empty() && text.size() <= 10 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// A name TemporaryName gave, whose process is gone (a live one may still be
-// writing it); base is the name of the file it was to replace.
-bool IsLeftoverTemporary(const std::string& name, std::string& base) {
-  const std::string suffix = ".tmp";
-  if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-    return false;
-  std::string stem = name.substr(0, name.size() - suffix.size());
-  size_t dash = stem.find_last_of('-');
-  if (dash == std::string::npos || !AllDigits(stem.substr(dash + 1))) return false;
-  size_t dot = stem.find_last_of('.', dash);
-  if (dot == std::string::npos || dot == 0 || !AllDigits(stem.substr(dot + 1, dash - dot - 1))) return false;
-  long long pid = std::stoll(stem.substr(dot + 1, dash - dot - 1));
-  if (pid <= 0 || pid == ::getpid()) return false;
-  if (pid <= INT32_MAX && ::kill(static_cast<pid_t>(pid), 0) == 0) return false;
-  if (pid <= INT32_MAX && errno == EPERM) return false;
-  base = stem.substr(0, dot);
-  return true;
-}
-
 int CreateTemporary(const std::string& path, std::string& temporary, std::string* failure) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -189,6 +147,21 @@ bool WriteByRename(const std::string& path, const std::string& bytes, bool durab
 }
 
 }  // namespace
+
+const char* FolderSeparators() { return "/"; }
+
+bool ProcessMayBeWriting(long long pid) {
+  if (pid == ::getpid()) return true;
+  // A process of another user answers EPERM, and is running all the same.
+  return pid <= INT32_MAX && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+bool SameFileName(const std::string& a, const std::string& b) { return a == b; }
+
+PathLengthRec FolderPathLength(const std::string& folder) {
+  long most = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_PATH_MAX);
+  return {WithSlash(folder).size(), most > 0 ? static_cast<size_t>(most) - 1 : 4095, "bytes"};
+}
 
 bool FileExists(const std::string& path) {
   struct stat info {};
@@ -230,40 +203,6 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
   if (!WriteByRename(path, bytes, true, failure)) return false;
   // In a web page the browser's storage keeps the copy the next visit reads.
   return KeepForNextVisit(path, bytes) || Fail(failure, "the browser's storage did not keep it");
-}
-
-void RemoveLeftoverTemporaries(const std::string& path) {
-  std::string folder = FolderOf(path) + "/";
-  std::string name = path.substr(path.find_last_of('/') + 1);
-  for (const std::string& leftover : ListFiles(folder, TemporaryName(name, "*", "*"))) {
-    std::string base;
-    if (IsLeftoverTemporary(leftover, base) && base == name) DeleteFile(folder + leftover);
-  }
-}
-
-void RemoveLeftoverTemporariesOf(const std::string& folder, const std::vector<std::string>& extensions) {
-  for (const std::string& leftover : ListFiles(folder, "*.tmp")) {
-    std::string base;
-    if (!IsLeftoverTemporary(leftover, base)) continue;
-    for (const std::string& extension : extensions)
-      if (base.size() > extension.size() && MatchesWildcard(base, "*" + extension)) {
-        DeleteFile(WithSlash(folder) + leftover);
-        break;
-      }
-  }
-}
-
-bool FolderPathFits(const std::string& folder, std::string* failure) {
-  // A member name of an archive fills at most 64 bytes; its temporary adds
-  // a dot, the process and counter numbers (ten digits each at most), a
-  // dash and ".tmp".
-  constexpr size_t kLongestName = 64 + 26;
-  long most = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_PATH_MAX);
-  size_t limit = most > 0 ? static_cast<size_t>(most) - 1 : 4095;
-  if (WithSlash(folder).size() + kLongestName <= limit) return true;
-  return Fail(failure, "its path is " + std::to_string(WithSlash(folder).size()) +
-                           " bytes long, and the names of the game's files and their temporary copies in it would be "
-                           "longer than the " + std::to_string(limit) + " bytes the system allows for a path");
 }
 
 bool WriteScratchFile(const std::string& path, const std::string& bytes, std::string* failure) {

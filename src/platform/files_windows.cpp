@@ -7,14 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/system.h"
 
 namespace {
-
-bool Fail(std::string* failure, const std::string& why) {
-  if (failure) *failure = why;
-  return false;
-}
 
 bool FailError(std::string* failure, DWORD error) {
   if (error == ERROR_ACCESS_DENIED) return Fail(failure, "Permission denied");
@@ -30,12 +26,6 @@ std::string KindOf(DWORD attributes) {
 
 bool IsPlainFile(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of("/\\");
-  if (slash == std::string::npos) return ".";
-  return path.substr(0, slash);
 }
 
 // A file handle the caller owns; an open handle is checked to be a plain
@@ -62,16 +52,6 @@ HANDLE OpenEntry(const std::string& path, DWORD access, DWORD disposition, DWORD
     return INVALID_HANDLE_VALUE;
   }
   return file;
-}
-
-std::string WithSlash(std::string folder) {
-  if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += '/';
-  return folder;
-}
-
-std::string TooLarge(int64_t size, size_t most) {
-  return "is " + std::to_string(size) + " bytes long, more than the " + std::to_string(most) +
-         " bytes the game reads from such a file";
 }
 
 // Never more than most bytes: a whole read refuses a larger file by its
@@ -121,15 +101,6 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
   return true;
 }
 
-std::string TemporaryName(const std::string& path, const std::string& pid, const std::string& count) {
-  return path + "." + pid + "-" + count + ".tmp";
-}
-
-bool AllDigits(const std::string& text) {
-  return !text.empty() && text.size() <= 10 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // A process that may not be opened is someone else's, and running.
 bool ProcessRunning(DWORD pid) {
   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
@@ -137,24 +108,6 @@ bool ProcessRunning(DWORD pid) {
   bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
   CloseHandle(process);
   return running;
-}
-
-// A name TemporaryName gave, whose process is gone (a live one may still be
-// writing it); base is the name of the file it was to replace.
-bool IsLeftoverTemporary(const std::string& name, std::string& base) {
-  const std::string suffix = ".tmp";
-  if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-    return false;
-  std::string stem = name.substr(0, name.size() - suffix.size());
-  size_t dash = stem.find_last_of('-');
-  if (dash == std::string::npos || !AllDigits(stem.substr(dash + 1))) return false;
-  size_t dot = stem.find_last_of('.', dash);
-  if (dot == std::string::npos || dot == 0 || !AllDigits(stem.substr(dot + 1, dash - dot - 1))) return false;
-  long long pid = std::stoll(stem.substr(dot + 1, dash - dot - 1));
-  if (pid <= 0 || pid == GetCurrentProcessId()) return false;
-  if (pid <= UINT32_MAX && ProcessRunning(DWORD(pid))) return false;
-  base = stem.substr(0, dot);
-  return true;
 }
 
 // Created new (an entry of that name, a link included, moves the game on
@@ -200,6 +153,25 @@ bool WriteByRename(const std::string& path, const std::string& bytes, bool durab
 
 }  // namespace
 
+const char* FolderSeparators() { return "/\\"; }
+
+bool ProcessMayBeWriting(long long pid) {
+  return pid == GetCurrentProcessId() || (pid <= UINT32_MAX && ProcessRunning(DWORD(pid)));
+}
+
+// The same name without regard to case, as Windows compares names.
+bool SameFileName(const std::string& a, const std::string& b) { return MatchesWildcard(a, b); }
+
+// Without a long-path manifest and the system's consent, a path holds at
+// most MAX_PATH UTF-16 units with its terminating zero, counted on the
+// full path a relative one stands for.
+PathLengthRec FolderPathLength(const std::string& folder) {
+  std::wstring wide = WideText(WithSlash(folder.empty() ? "." : folder));
+  std::wstring full(32768, L'\0');
+  DWORD length = GetFullPathNameW(wide.c_str(), DWORD(full.size()), full.data(), nullptr);
+  return {length > 0 && length < full.size() ? length : wide.size(), MAX_PATH - 1, "characters"};
+}
+
 bool FileExists(const std::string& path) { return IsPlainFile(GetFileAttributesW(WideText(path).c_str())); }
 
 bool EntryExists(const std::string& path) {
@@ -240,49 +212,6 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
   return WriteByRename(path, bytes, true, failure);
 }
 
-void RemoveLeftoverTemporaries(const std::string& path) {
-  std::string folder = FolderOf(path) + "/";
-  std::string name = path.substr(path.find_last_of("/\\") + 1);
-  for (const std::string& leftover : ListFiles(folder, TemporaryName(name, "*", "*"))) {
-    std::string base;
-    // The same name without regard to case, as Windows compares names.
-    if (IsLeftoverTemporary(leftover, base) && MatchesWildcard(base, name))
-      DeleteFile(folder + leftover);
-  }
-}
-
-void RemoveLeftoverTemporariesOf(const std::string& folder, const std::vector<std::string>& extensions) {
-  for (const std::string& leftover : ListFiles(folder, "*.tmp")) {
-    std::string base;
-    if (!IsLeftoverTemporary(leftover, base)) continue;
-    for (const std::string& extension : extensions)
-      if (base.size() > extension.size() && MatchesWildcard(base, "*" + extension)) {
-        DeleteFile(WithSlash(folder) + leftover);
-        break;
-      }
-  }
-}
-
-// Without a long-path manifest and the system's consent, a path holds at
-// most MAX_PATH UTF-16 units with its terminating zero, counted on the
-// full path a relative one stands for.
-bool FolderPathFits(const std::string& folder, std::string* failure) {
-  // A member name of an archive fills at most 64 bytes; its temporary adds
-  // a dot, the process and counter numbers (ten digits each at most), a
-  // dash and ".tmp".
-  constexpr size_t kLongestName = 64 + 26;
-  constexpr size_t kLimit = MAX_PATH - 1;
-  std::wstring wide = WideText(WithSlash(folder.empty() ? "." : folder));
-  std::wstring full(32768, L'\0');
-  DWORD length = GetFullPathNameW(wide.c_str(), DWORD(full.size()), full.data(), nullptr);
-  size_t units = length > 0 && length < full.size() ? length : wide.size();
-  if (units + kLongestName <= kLimit) return true;
-  return Fail(failure, "its path is " + std::to_string(units) +
-                           " characters long, and the names of the game's files and their temporary copies in it "
-                           "would be longer than the " + std::to_string(kLimit) +
-                           " characters the system allows for a path");
-}
-
 bool WriteScratchFile(const std::string& path, const std::string& bytes, std::string* failure) {
   return WriteByRename(path, bytes, false, failure);
 }
@@ -321,8 +250,7 @@ bool FolderWritable(const std::string& folder, std::string* failure) {
   DWORD attributes = GetFileAttributesW(WideText(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return FailError(failure, GetLastError());
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return Fail(failure, "is not a folder");
-  std::string probe = path + (path.back() == '/' || path.back() == '\\' ? "" : "/") + ".skyrattler-write-" +
-                      std::to_string(GetCurrentProcessId()) + ".tmp";
+  std::string probe = WithSlash(path) + ".skyrattler-write-" + std::to_string(GetCurrentProcessId()) + ".tmp";
   HANDLE file = CreateFileW(WideText(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (file == INVALID_HANDLE_VALUE) return FailError(failure, GetLastError());
@@ -332,8 +260,7 @@ bool FolderWritable(const std::string& folder, std::string* failure) {
 
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern) {
   std::vector<std::string> names;
-  std::string base = folder.empty() ? "./" : folder;
-  if (base.back() != '/' && base.back() != '\\') base += '/';
+  std::string base = WithSlash(folder.empty() ? "." : folder);
   WIN32_FIND_DATAW found{};
   HANDLE search = FindFirstFileExW(WideText(base + "*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
                                    nullptr, 0);
