@@ -25,84 +25,6 @@ namespace {
 
 constexpr double kLongestRunSeconds = 8;
 
-struct Launch {
-  std::vector<std::string> Args;
-  bool Headless = true;
-  std::vector<std::pair<std::string, std::string>> Env;
-  unsigned long MemoryLimit = 0;  // bytes of address space, 0 for none
-};
-
-struct Running {
-  pid_t Pid = -1;
-  std::chrono::steady_clock::time_point Start;
-  std::string Err;
-};
-
-struct Ended {
-  int ExitCode = -1;  // -1: killed by a signal or by the test's time limit
-  double Seconds = 0;
-  std::string Stderr;
-};
-
-Running Start(const std::string& folder, const Launch& launch) {
-  static int runs = 0;
-  static std::string output = MakeTempFolder("hazards-output");
-  std::vector<std::string> argv = {SKYRATTLER_EXE, "--data-dir", folder, "--virtual-clock", "16", "--seed", "3"};
-  if (launch.Headless) argv.push_back("--headless");
-  argv.insert(argv.end(), launch.Args.begin(), launch.Args.end());
-  std::string err = output + std::to_string(runs++) + ".err";
-  Running run{fork(), std::chrono::steady_clock::now(), err};
-  if (run.Pid == 0) {
-    freopen("/dev/null", "w", stdout);
-    freopen(err.c_str(), "w", stderr);
-    freopen("/dev/null", "r", stdin);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    for (const auto& [name, value] : launch.Env) setenv(name.c_str(), value.c_str(), 1);
-    if (launch.MemoryLimit > 0) {
-      rlimit limit{launch.MemoryLimit, launch.MemoryLimit};
-      setrlimit(RLIMIT_AS, &limit);
-    }
-    std::vector<char*> raw;
-    for (std::string& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    execv(raw[0], raw.data());
-    _exit(127);
-  }
-  return run;
-}
-
-Ended Wait(const Running& run, double limit = 20) {
-  Ended ended;
-  int status = 0;
-  for (;;) {
-    pid_t done = waitpid(run.Pid, &status, WNOHANG);
-    ended.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.Start).count();
-    if (done == run.Pid) break;
-    if (ended.Seconds > limit) {
-      kill(run.Pid, SIGKILL);
-      waitpid(run.Pid, &status, 0);
-      ended.Stderr = ReadFile(run.Err);
-      return ended;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ended.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  ended.Stderr = ReadFile(run.Err);
-  return ended;
-}
-
-Ended RunToEnd(const std::string& folder, const Launch& launch) { return Wait(Start(folder, launch)); }
-
-bool WaitForMainLoop(const std::string& folder) {
-  for (int i = 0; i < 1000; ++i) {
-    if (ReadFile(folder + "debug.txt").find("Loading Missions...") != std::string::npos && !PathExists(folder + "hit.wav"))
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 // The game's own recording of its keys has reached a line: the key script
 // was played that far.
 bool WaitForRecording(const std::string& path, const std::string& line) {
@@ -153,13 +75,13 @@ TEST(DesktopSignals, EverySignalThatWouldEndTheGameEndsItLikeClosingTheWindow) {
       SCOPED_TRACE(what);
       std::string folder = GameFolder("hazards-signal");
       WriteFile(folder + "settings.cfg", "sound = 1\n");
-      Launch launch{{"--settings", folder + "settings.cfg"}};
+      GameLaunch launch{{"--settings", folder + "settings.cfg"}};
       if (*screen.Keys) launch.Args.insert(launch.Args.end(), {"--keys", KeyScript(folder, screen.Keys)});
-      Running game = Start(folder, launch);
+      BackgroundGame game = StartGame(folder, launch);
       ASSERT_TRUE(WaitForMainLoop(folder)) << ReadFile(game.Err);
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       kill(game.Pid, signal);
-      Ended run = Wait(game);
+      GameEnd run = WaitForGame(game);
       EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
       EXPECT_EQ(ReadFile(folder + "hiscore.dat").size(), 6144u) << "the scores were not saved";
       EXPECT_NE(ReadFile(folder + "settings.cfg").find("\nvoice = 1\n"), std::string::npos) << "no settings saved";
@@ -223,8 +145,8 @@ TEST(DesktopSignals, AStartUpBoxClosesOnTheFirstSignalAndNoChildKeepsTheFolder) 
   if (display.Name.empty()) GTEST_SKIP() << "no Xvfb to show a box on";
   std::string folder = GameFolder("hazards-box");
   WriteFile(folder + "sound.qpk", "not an archive of the right length");
-  Launch launch{{}, false, {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", display.Name}}};
-  Running game = Start(folder, launch);
+  GameLaunch launch{{}, false, {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", display.Name}}};
+  BackgroundGame game = StartGame(folder, launch);
   std::vector<pid_t> box;
   for (int i = 0; i < 500 && box.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -232,22 +154,22 @@ TEST(DesktopSignals, AStartUpBoxClosesOnTheFirstSignalAndNoChildKeepsTheFolder) 
   }
   if (box.empty()) {
     kill(game.Pid, SIGKILL);
-    Wait(game);
+    WaitForGame(game);
     GTEST_SKIP() << "the box is not shown in a child process here";
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   if (ChildrenOf(game.Pid).empty()) {
-    Wait(game);
+    WaitForGame(game);
     GTEST_SKIP() << "no box stays up on this display (the X fonts of xfonts-base are missing)";
   }
   kill(game.Pid, SIGTERM);
-  Ended run = Wait(game, 5);
+  GameEnd run = WaitForGame(game, 5);
   if (run.ExitCode == -1) kill(game.Pid, SIGTERM);  // the old way: a second signal
   // Without the sound archive the game then ends at the logo tune.
   EXPECT_NE(run.ExitCode, -1) << "the first signal did not end the game: " << run.Stderr;
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   for (pid_t child : box) EXPECT_NE(kill(child, 0), 0) << "the box outlived the game";
-  Ended next = RunToEnd(folder, {{"--frames", "3"}});
+  GameEnd next = RunToEnd(folder, {{"--frames", "3"}});
   EXPECT_EQ(next.ExitCode, 0) << next.Stderr;
   EXPECT_EQ(next.Stderr.find("already running"), std::string::npos) << next.Stderr;
   for (pid_t child : box) kill(child, SIGKILL);
@@ -284,10 +206,10 @@ TEST(DesktopFileSizes, AHugeFileOfAnyKindIsRefusedByItsSizeWithoutBeingRead) {
                std::string(reinterpret_cast<const char*>(&key), 4);
     }
     Sparse(folder + c.Name, c.Size, header);
-    Launch launch{{"--frames", "16", "--keys", KeyScript(folder, packChooser), "--settings", folder + "settings.cfg"}};
+    GameLaunch launch{{"--frames", "16", "--keys", KeyScript(folder, packChooser), "--settings", folder + "settings.cfg"}};
     if (std::string(c.Name) == "keys.txt") launch.Args[3] = folder + "keys.txt";
     launch.MemoryLimit = 1536ul << 20;
-    Ended run = RunToEnd(folder, launch);
+    GameEnd run = RunToEnd(folder, launch);
     EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Stderr;
     EXPECT_LT(run.Seconds, kLongestRunSeconds);
     EXPECT_NE(run.Stderr.find(c.Says), std::string::npos) << run.Stderr;
@@ -331,22 +253,24 @@ TEST(DesktopSettings, TheSettingsFileIsSavedOnlyByThePlayersHandAndAFailedSaveIs
     std::string file = folder + "settings.cfg";
     if (c.Old.empty()) fs::create_directory(file);
     else WriteFile(file, c.Old);
-    Launch launch{{"--settings", file}, c.Headless, c.Env};
+    GameLaunch launch{{"--settings", file}, c.Headless, c.Env};
     std::string recorded = folder + "../recorded.keys";
     if (!c.Keys.empty())
       launch.Args.insert(launch.Args.end(), {"--keys", KeyScript(folder, c.Keys), "--record", recorded});
-    Running game = Start(folder, launch);
+    BackgroundGame game = StartGame(folder, launch);
     ASSERT_TRUE(WaitForMainLoop(folder)) << ReadFile(game.Err);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     // On a busy machine the script's last key may come later than that.
-    if (!c.Keys.empty()) ASSERT_TRUE(WaitForRecording(recorded, "13 0x1C up")) << ReadFile(recorded);
+    if (!c.Keys.empty()) {
+      ASSERT_TRUE(WaitForRecording(recorded, "13 0x1C up")) << ReadFile(recorded);
+    }
     if (c.FullDisk) {
       // The disk fills during play: no file of the game can grow past 7000 bytes.
       rlimit limit{7000, RLIM_INFINITY};
       ASSERT_EQ(prlimit(game.Pid, RLIMIT_FSIZE, &limit, nullptr), 0);
     }
     kill(game.Pid, SIGTERM);
-    Ended run = Wait(game);
+    GameEnd run = WaitForGame(game);
     EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Stderr;
     EXPECT_NE(run.Stderr.find(c.Says), std::string::npos) << run.Stderr;
     EXPECT_EQ(PathExists(folder + "debug.txt"), c.ExitCode != 0) << "the log stays exactly when a save failed";
@@ -366,7 +290,7 @@ TEST(DesktopLeftovers, TheTemporariesOfAKilledRunGoAtTheNextStartAndNothingElse)
                                    "settings.cfg." + alive + "-0.tmp", "mine.bmp.99999999-1.tmp.txt"};
   for (const char* name : gone) WriteFile(folder + name, std::string(1000, 't'));
   for (const std::string& name : kept) WriteFile(folder + name, "the player's");
-  Ended run = RunToEnd(folder, {{"--frames", "3", "--settings", folder + "settings.cfg"}});
+  GameEnd run = RunToEnd(folder, {{"--frames", "3", "--settings", folder + "settings.cfg"}});
   EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
   for (const char* name : gone) EXPECT_FALSE(PathExists(folder + name)) << name;
   for (const std::string& name : kept) EXPECT_EQ(ReadFile(folder + name), "the player's") << name;
@@ -377,7 +301,7 @@ TEST(DesktopFolder, AFolderPathTooLongForTheGamesFileNamesSaysSo) {
   while (folder.size() < 4070) folder += std::string(std::min<size_t>(200, 4070 - folder.size()), 'd') + "/";
   fs::create_directories(folder);
   ASSERT_TRUE(CopyGameArchives(folder));
-  Ended run = RunToEnd(folder, {{"--frames", "3"}});
+  GameEnd run = RunToEnd(folder, {{"--frames", "3"}});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Stderr.find("bytes the system allows for a path"), std::string::npos) << run.Stderr.substr(0, 300);
   EXPECT_EQ(run.Stderr.find("File not found"), std::string::npos);

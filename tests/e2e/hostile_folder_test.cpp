@@ -36,83 +36,6 @@ std::string OldHighScores() {
   return file;
 }
 
-struct Launched {
-  pid_t Pid = -1;
-  std::chrono::steady_clock::time_point Start;
-  std::string Err;
-};
-
-// Where a run's output goes: never on the disk under test, which may be
-// full or read-only.
-std::string OutputFile(const std::string& tag) {
-  static int runs = 0;
-  static std::string folder = MakeTempFolder("hostile-output");
-  return folder + tag + "-" + std::to_string(runs++);
-}
-
-// The game started in the background, its output into files beside folder.
-Launched StartGame(const std::string& folder, const std::vector<std::string>& args, const std::string& tag,
-                   bool headless = true) {
-  std::vector<std::string> argv = {SKYRATTLER_EXE, "--data-dir", folder, "--virtual-clock", "16", "--seed", "3"};
-  if (headless) argv.push_back("--headless");
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::string out = OutputFile(tag) + ".out", err = OutputFile(tag) + ".err";
-  Launched run{fork(), std::chrono::steady_clock::now(), err};
-  if (run.Pid == 0) {
-    freopen(out.c_str(), "w", stdout);
-    freopen(err.c_str(), "w", stderr);
-    freopen("/dev/null", "r", stdin);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    std::vector<char*> raw;
-    for (std::string& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    execv(raw[0], raw.data());
-    _exit(127);
-  }
-  return run;
-}
-
-struct Ended {
-  int ExitCode = -1;  // -1: killed, did not end by itself in time
-  double Seconds = 0;
-  std::string Stderr;
-};
-
-Ended WaitForGame(const Launched& run, double limit = 20) {
-  Ended ended;
-  int status = 0;
-  for (;;) {
-    pid_t done = waitpid(run.Pid, &status, WNOHANG);
-    ended.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.Start).count();
-    if (done == run.Pid) break;
-    if (ended.Seconds > limit) {
-      kill(run.Pid, SIGKILL);
-      waitpid(run.Pid, &status, 0);
-      ended.Stderr = ReadFile(run.Err);
-      return ended;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ended.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  ended.Stderr = ReadFile(run.Err);
-  return ended;
-}
-
-Ended RunToEnd(const std::string& folder, const std::vector<std::string>& args, const std::string& tag = "run") {
-  return WaitForGame(StartGame(folder, args, tag));
-}
-
-// Waits until the game is past its loading (the unpacked sounds are gone).
-bool WaitForMainLoop(const std::string& folder) {
-  for (int i = 0; i < 1000; ++i) {
-    if (ReadFile(folder + "debug.txt").find("Loading Missions...") != std::string::npos && !PathExists(folder + "hit.wav"))
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 // The player's corner of the disk: OUT holds the victim, D is the game's
 // folder with both archives and an old high-score file.
 struct Desk {
@@ -186,7 +109,7 @@ TEST(HostileFolder, NothingOutsideIsTouchedAndNoRunHangsOrLosesTheScores) {
       SCOPED_TRACE(what);
       Desk desk("hostile-" + std::to_string(row++));
       Plant(desk, name, kind);
-      Ended run = RunToEnd(desk.Folder, {"--frames", "3"});
+      GameEnd run = RunToEnd(desk.Folder, {{"--frames", "3"}});
       desk.ExpectOutsideUntouched(what);
       ASSERT_NE(run.ExitCode, -1) << what << ": still running after " << run.Seconds << " s";
       EXPECT_LT(run.Seconds, kLongestRunSeconds) << what;
@@ -223,7 +146,7 @@ TEST(HostileFolder, NothingOutsideIsTouchedAndNoRunHangsOrLosesTheScores) {
 TEST(HostileFolder, AFolderWhereTheLogGoesEndsTheStartWithTheReasonAndNothingUnpacked) {
   Desk desk("hostile-log-folder");
   fs::create_directory(desk.Folder + "debug.txt");
-  Ended run = RunToEnd(desk.Folder, {"--frames", "3"});
+  GameEnd run = RunToEnd(desk.Folder, {{"--frames", "3"}});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Stderr.find("debug.txt is a folder, not a file"), std::string::npos) << run.Stderr;
   EXPECT_EQ(FolderNames(desk.Folder),
@@ -236,7 +159,7 @@ TEST(HostileFolder, AFatalStartRemovesTheUnpackedFilesAndKeepsTheLog) {
   Desk desk("hostile-fatal");
   fs::remove(desk.Folder + "sound.qpk");
   WriteFile(desk.Folder + "aaa_broken.bmp", "a picture of the player's that is no bitmap");
-  Ended run = RunToEnd(desk.Folder, {"--frames", "3"});
+  GameEnd run = RunToEnd(desk.Folder, {{"--frames", "3"}});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Stderr.find("Error: Unable to decode binary file."), std::string::npos) << run.Stderr;
   EXPECT_NE(run.Stderr.find(" in CreateTextureSurface"), std::string::npos) << run.Stderr;
@@ -287,11 +210,11 @@ TEST(HostileFolder, ADiskThatFillsDuringPlayIsReportedAtExitAndKeepsTheOldScores
   SmallDisk disk("hostile-full-play", "size=8m");
   if (!disk.Mounted) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
   Desk desk("", disk.Root);
-  Launched game = StartGame(desk.Folder, {}, "game");
+  BackgroundGame game = StartGame(desk.Folder, {});
   ASSERT_TRUE(WaitForMainLoop(desk.Folder)) << ReadFile(game.Err);
   FillDisk(desk.Root + "fill");
   kill(game.Pid, SIGTERM);
-  Ended run = WaitForGame(game);
+  GameEnd run = WaitForGame(game);
   fs::remove(desk.Root + "fill");
   desk.ExpectOutsideUntouched("full disk");
   EXPECT_EQ(run.ExitCode, 1);
@@ -307,7 +230,7 @@ TEST(HostileFolder, ADiskFullAtTheStartEndsWithAMessageAndLeavesNothingBehind) {
   if (!disk.Mounted) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
   Desk desk("", disk.Root);
   FillDisk(desk.Root + "fill");
-  Ended run = RunToEnd(desk.Folder, {"--frames", "3"});
+  GameEnd run = RunToEnd(desk.Folder, {{"--frames", "3"}});
   desk.ExpectOutsideUntouched("full disk at the start");
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Stderr.find("Unable to decode binary file."), std::string::npos) << run.Stderr;
@@ -330,7 +253,7 @@ TEST(HostileFolder, AReadOnlyFolderGetsOneMessageNamingIt) {
     GTEST_SKIP() << "running as root without mount rights: no folder is read-only to this test";
   }
   std::vector<std::string> before = FolderNames(desk->Folder);
-  Ended run = RunToEnd(desk->Folder, {"--frames", "3"});
+  GameEnd run = RunToEnd(desk->Folder, {{"--frames", "3"}});
   chmod(desk->Folder.c_str(), 0755);
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1) << run.Stderr;
@@ -346,11 +269,11 @@ TEST(HostileFolder, ASecondGameOnAFolderInUseStopsAndTheFirstSavesItsScores) {
   Desk desk("hostile-two-games");
   // Cut short, the file says the first game's save has happened once it is whole again.
   WriteFile(desk.Folder + "hiscore.dat", OldHighScores().substr(0, 1000));
-  Launched first = StartGame(desk.Folder, {}, "first");
+  BackgroundGame first = StartGame(desk.Folder, {});
   ASSERT_TRUE(WaitForMainLoop(desk.Folder)) << ReadFile(first.Err);
   std::vector<std::string> names = FolderNames(desk.Folder);
   std::string log = ReadFile(desk.Folder + "debug.txt");
-  Ended second = RunToEnd(desk.Folder, {"--frames", "3"}, "second");
+  GameEnd second = RunToEnd(desk.Folder, {{"--frames", "3"}});
   EXPECT_EQ(second.ExitCode, 1);
   EXPECT_EQ(std::count(second.Stderr.begin(), second.Stderr.end(), '\n'), 1) << second.Stderr;
   EXPECT_NE(second.Stderr.find("already running in the folder"), std::string::npos) << second.Stderr;
@@ -358,14 +281,14 @@ TEST(HostileFolder, ASecondGameOnAFolderInUseStopsAndTheFirstSavesItsScores) {
   EXPECT_EQ(ReadFile(desk.Folder + "debug.txt"), log);
 
   kill(first.Pid, SIGTERM);
-  Ended ended = WaitForGame(first);
+  GameEnd ended = WaitForGame(first);
   EXPECT_EQ(ended.ExitCode, 0) << ended.Stderr;
   std::string saved = ReadFile(desk.Folder + "hiscore.dat");
   EXPECT_EQ(saved.size(), 6144u);
   EXPECT_EQ(saved.substr(0, 1000), OldHighScores().substr(0, 1000));
   EXPECT_EQ(FolderNames(desk.Folder), (std::vector<std::string>{"graphics.qpk", "hiscore.dat", "sound.qpk"}));
   // The lock went with the first game.
-  EXPECT_EQ(RunToEnd(desk.Folder, {"--frames", "3"}, "third").ExitCode, 0);
+  EXPECT_EQ(RunToEnd(desk.Folder, {{"--frames", "3"}}).ExitCode, 0);
 }
 
 TEST(HostileFolder, TerminationSignalsTakeTheNormalShutDown) {
@@ -373,10 +296,10 @@ TEST(HostileFolder, TerminationSignalsTakeTheNormalShutDown) {
     SCOPED_TRACE(signal);
     Desk desk("hostile-signal-" + std::to_string(signal));
     WriteFile(desk.Folder + "hiscore.dat", OldHighScores().substr(0, 1000));
-    Launched game = StartGame(desk.Folder, {}, "game");
+    BackgroundGame game = StartGame(desk.Folder, {});
     ASSERT_TRUE(WaitForMainLoop(desk.Folder));
     kill(game.Pid, signal);
-    Ended run = WaitForGame(game);
+    GameEnd run = WaitForGame(game);
     EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
     EXPECT_EQ(ReadFile(desk.Folder + "hiscore.dat").size(), 6144u) << "the scores were not saved";
     EXPECT_EQ(FolderNames(desk.Folder), (std::vector<std::string>{"graphics.qpk", "hiscore.dat", "sound.qpk"}));
@@ -388,7 +311,7 @@ TEST(HostileFolder, AKeyScriptThatIsAFolderOrFifoIsABadOption) {
   std::string fifo = desk.Out + "keys.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   for (const std::string& keys : {desk.Out, fifo}) {
-    Ended run = RunToEnd(desk.Folder, {"--keys", keys, "--frames", "3"});
+    GameEnd run = RunToEnd(desk.Folder, {{"--keys", keys, "--frames", "3"}});
     EXPECT_EQ(run.ExitCode, 2) << keys;
     EXPECT_NE(run.Stderr.find("cannot read key script"), std::string::npos) << run.Stderr;
     EXPECT_LT(run.Seconds, kLongestRunSeconds);
@@ -405,7 +328,7 @@ TEST(HostileFolder, SoundFilesInTheWayAreNeitherWaitedOnNorFollowed) {
   Plant(desk, "hit.wav", Planted::Fifo);
   Plant(desk, "drop.wav", Planted::SymLink);
   Plant(desk, "logo.mp3", Planted::Fifo);
-  Ended run = WaitForGame(StartGame(desk.Folder, {"--frames", "3"}, "sounds", false));
+  GameEnd run = WaitForGame(StartGame(desk.Folder, {{"--frames", "3"}, false}));
   ASSERT_NE(run.ExitCode, -1) << "still running after " << run.Seconds << " s";
   EXPECT_LT(run.Seconds, kLongestRunSeconds);
   desk.ExpectOutsideUntouched("sound files");

@@ -2,6 +2,7 @@
 // running the game executable headless.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +43,38 @@ struct GameRun {
 // Runs the built game with "--headless --data-dir folder" and the given
 // extra arguments; waits for it to end.
 GameRun RunGame(const std::string& folder, const std::vector<std::string>& args);
+
+#ifndef _WIN32
+#include <sys/types.h>
+
+// The game started in the background, for a run the test watches, signals
+// or must see end by itself in time: "--data-dir folder --virtual-clock 16
+// --seed 3", "--headless" unless not Headless, then Args, with the dummy
+// drivers unless Env says otherwise. Its output goes into files of a
+// temporary folder of its own, never onto the disk under test.
+struct GameLaunch {
+  std::vector<std::string> Args = {};
+  bool Headless = true;
+  std::vector<std::pair<std::string, std::string>> Env = {};
+  unsigned long MemoryLimit = 0;  // bytes of address space, 0 for none
+};
+struct BackgroundGame {
+  pid_t Pid = -1;
+  std::chrono::steady_clock::time_point Start;
+  std::string Err;  // the file of its standard error
+};
+struct GameEnd {
+  int ExitCode = -1;  // -1: killed by a signal or by the time limit
+  double Seconds = 0;
+  std::string Stderr;
+};
+BackgroundGame StartGame(const std::string& folder, const GameLaunch& launch);
+// Waits for the game to end, killing it after limit seconds.
+GameEnd WaitForGame(const BackgroundGame& run, double limit = 20);
+GameEnd RunToEnd(const std::string& folder, const GameLaunch& launch);
+// Waits until the game is past its loading (the unpacked sounds are gone).
+bool WaitForMainLoop(const std::string& folder);
+#endif
 
 struct ScriptOptions {
   std::optional<uint64_t> Seed = 1;  // none: the game seeds itself

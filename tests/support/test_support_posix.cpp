@@ -2,9 +2,12 @@
 // process's file-size limit stands in for a full disk.
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "test_support.h"
 
@@ -52,3 +55,63 @@ GameRun RunGame(const std::string& folder, const std::vector<std::string>& args)
   return run;
 }
 
+
+BackgroundGame StartGame(const std::string& folder, const GameLaunch& launch) {
+  static int runs = 0;
+  static std::string output = MakeTempFolder("background-output");
+  std::vector<std::string> argv = {SKYRATTLER_EXE, "--data-dir", folder, "--virtual-clock", "16", "--seed", "3"};
+  if (launch.Headless) argv.push_back("--headless");
+  argv.insert(argv.end(), launch.Args.begin(), launch.Args.end());
+  std::string name = output + std::to_string(runs++);
+  std::string out = name + ".out", err = name + ".err";
+  BackgroundGame run{fork(), std::chrono::steady_clock::now(), err};
+  if (run.Pid == 0) {
+    freopen(out.c_str(), "w", stdout);
+    freopen(err.c_str(), "w", stderr);
+    freopen("/dev/null", "r", stdin);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (const auto& [variable, value] : launch.Env) setenv(variable.c_str(), value.c_str(), 1);
+    if (launch.MemoryLimit > 0) {
+      rlimit limit{launch.MemoryLimit, launch.MemoryLimit};
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    std::vector<char*> raw;
+    for (std::string& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    execv(raw[0], raw.data());
+    _exit(127);
+  }
+  return run;
+}
+
+GameEnd WaitForGame(const BackgroundGame& run, double limit) {
+  GameEnd ended;
+  int status = 0;
+  for (;;) {
+    pid_t done = waitpid(run.Pid, &status, WNOHANG);
+    ended.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.Start).count();
+    if (done == run.Pid) break;
+    if (ended.Seconds > limit) {
+      kill(run.Pid, SIGKILL);
+      waitpid(run.Pid, &status, 0);
+      ended.Stderr = ReadFile(run.Err);
+      return ended;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ended.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ended.Stderr = ReadFile(run.Err);
+  return ended;
+}
+
+GameEnd RunToEnd(const std::string& folder, const GameLaunch& launch) { return WaitForGame(StartGame(folder, launch)); }
+
+bool WaitForMainLoop(const std::string& folder) {
+  for (int i = 0; i < 1000; ++i) {
+    if (ReadFile(folder + "debug.txt").find("Loading Missions...") != std::string::npos && !PathExists(folder + "hit.wav"))
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
