@@ -6,6 +6,7 @@
 # scripts/web.sh build just the game's own parts).
 set -e
 cd "$(dirname "$0")/.."
+. scripts/packages.sh
 
 # The game and its archives: the compiler, SDL, the fonts, and the voice and
 # tune makers of the asset generator.
@@ -23,14 +24,8 @@ if [ "$1" = "--game" ]; then
   [ -f build/CMakeCache.txt ] || SUITE="-DSKYRATTLER_TESTS=OFF -DSKYRATTLER_BENCH=OFF -DSKYRATTLER_SERVER=OFF"
 fi
 
-missing=""
-for p in $PACKAGES; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  case "$status" in
-    *"install ok installed"*) ;;
-    *) missing="$missing $p" ;;
-  esac
-done
+# shellcheck disable=SC2086
+missing=$(missing_packages $PACKAGES)
 
 if [ -n "$missing" ]; then
   if [ "$(id -u)" = "0" ]; then

@@ -15,6 +15,7 @@
 set -e
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
+. scripts/packages.sh
 
 SERVE=0
 SCORES=0
@@ -51,18 +52,8 @@ WEB_PACKAGES="emscripten dpkg-dev python3 fonts-dejavu-core python3-fonttools vo
 # make the two archives and the icon the page packs in.
 sh scripts/setup.sh --game game_archives
 
-missing=""
-for p in $WEB_PACKAGES; do
-  case "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)" in
-    *"install ok installed"*) ;;
-    *) missing="$missing $p" ;;
-  esac
-done
-
-# apt-get source needs a deb-src entry for the suite the machine runs.
-has_deb_src() {
-  grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/
-}
+# shellcheck disable=SC2086
+missing=$(missing_packages $WEB_PACKAGES)
 
 if [ -n "$missing" ] || ! has_deb_src; then
   if [ "$(id -u)" != "0" ]; then
@@ -105,15 +96,8 @@ export EM_FROZEN_CACHE=1
 # The versions of the source packages name the cache folder, with the
 # number of the recipe below (raised whenever the way they are built changes).
 RECIPE=2
-source_version() {
-  apt-get source --print-uris -qq "$1" | sed -n "s/.* $1_\([^ ]*\)\.dsc .*/\1/p" | head -n 1
-}
-KEY="recipe-$RECIPE+emscripten-$(dpkg-query -W -f='${Version}' emscripten)"
-for p in $SOURCE_PACKAGES; do
-  v=$(source_version "$p")
-  [ -n "$v" ] || { echo "web.sh: no Debian source package '$p' found" >&2; exit 1; }
-  KEY="$KEY+$p-$v"
-done
+# shellcheck disable=SC2086
+KEY=$(sources_key "recipe-$RECIPE+emscripten-$(dpkg-query -W -f='${Version}' emscripten)" $SOURCE_PACKAGES) || exit 1
 CACHE_ROOT="${XDG_CACHE_HOME:-$HOME/.cache}/skyrattler-web"
 CACHE="$CACHE_ROOT/$(echo "$KEY" | tr '+:~' '__-')"
 PREFIX="$CACHE/prefix"

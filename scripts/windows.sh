@@ -13,6 +13,7 @@
 set -e
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
+. scripts/packages.sh
 
 for arg in "$@"; do
   case "$arg" in
@@ -32,16 +33,8 @@ dpkg-dev fonts-dejavu-core zip xvfb xauth xdotool imagemagick googletest"
 # The native build comes first: it makes the two archives the zip holds.
 sh scripts/setup.sh
 
-missing=""
-for p in $WINDOWS_PACKAGES; do
-  case "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)" in
-    *"install ok installed"*) ;;
-    *) missing="$missing $p" ;;
-  esac
-done
-has_deb_src() {
-  grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/
-}
+# shellcheck disable=SC2086
+missing=$(missing_packages $WINDOWS_PACKAGES)
 if [ -n "$missing" ] || ! has_deb_src; then
   # scripts/web.sh adds the deb-src entry the source packages need.
   if [ "$(id -u)" != "0" ]; then
@@ -61,15 +54,9 @@ fi
 # folder, with the number of the recipe below (raised whenever the way they
 # are built changes).
 RECIPE=1
-source_version() {
-  apt-get source --print-uris -qq "$1" | sed -n "s/.* $1_\([^ ]*\)\.dsc .*/\1/p" | head -n 1
-}
-KEY="recipe-$RECIPE+mingw-$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)"
-for p in $SOURCE_PACKAGES; do
-  v=$(source_version "$p")
-  [ -n "$v" ] || { echo "windows.sh: no Debian source package '$p' found" >&2; exit 1; }
-  KEY="$KEY+$p-$v"
-done
+# shellcheck disable=SC2086
+KEY=$(sources_key "recipe-$RECIPE+mingw-$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)" $SOURCE_PACKAGES) ||
+  exit 1
 CACHE_ROOT="${XDG_CACHE_HOME:-$HOME/.cache}/skyrattler-windows"
 CACHE="$CACHE_ROOT/$(echo "$KEY" | tr '+:~' '__-')"
 PREFIX="$CACHE/prefix"
