@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "shell/replay_packing.h"
+#include "shell/replay_passes.h"
 
 namespace {
 
@@ -13,9 +14,20 @@ constexpr size_t kHeaderSize = 20;
 constexpr uint64_t kMostText = 256;
 constexpr uint64_t kMostStartValues = 1u << 20;
 
-uint32_t Fnv1a32(const std::string& bytes) {
+void Mix(uint32_t& hash, uint8_t byte) { hash = (hash ^ byte) * 0x01000193u; }
+
+// FNV-1a over the head's bytes, then each pass's counts, readings (four
+// bytes each) and key codes.
+uint32_t Checksum(const std::string& head, const ReplayRec& r) {
   uint32_t hash = 0x811C9DC5u;
-  for (char c : bytes) hash = (hash ^ uint8_t(c)) * 0x01000193u;
+  for (char c : head) Mix(hash, uint8_t(c));
+  for (const ReplayPassRec& pass : r.Passes) {
+    Mix(hash, pass.Readings);
+    Mix(hash, pass.Changes);
+  }
+  for (uint32_t reading : r.Clock)
+    for (int i = 0; i < 4; ++i) Mix(hash, uint8_t(reading >> (8 * i)));
+  for (uint8_t code : r.KeyChanges) Mix(hash, code);
   return hash;
 }
 
@@ -104,7 +116,7 @@ struct Reader {
   }
 };
 
-void WriteBody(Writer& w, const ReplayRec& r) {
+void WriteHead(Writer& w, const ReplayRec& r) {
   w.Text(r.GameVersion);
   w.Number(r.Rules);
   w.Number(uint64_t(r.Mode));
@@ -134,44 +146,9 @@ void WriteBody(Writer& w, const ReplayRec& r) {
                     f.SoldiersMissed, f.Medal})
     w.Signed(v);
   w.Number(r.Passes.size());
-  size_t reading = 0, change = 0;
-  uint32_t before = 0;
-  for (const ReplayPassRec& pass : r.Passes) {
-    w.Number(uint64_t(pass.Readings) | uint64_t(pass.Changes) << 6);
-    for (int i = 0; i < pass.Readings; ++i, ++reading) {
-      w.Signed(int64_t(r.Clock[reading]) - int64_t(before));
-      before = r.Clock[reading];
-    }
-    for (int i = 0; i < pass.Changes; ++i) w.Number(r.KeyChanges[change++]);
-  }
 }
 
-bool ReadPasses(Reader& in, ReplayRec& r) {
-  uint64_t passes, counts, code;
-  if (!in.Count(passes, kMostReplayBody, "passes")) return false;
-  int64_t clock = 0;
-  for (uint64_t p = 0; p < passes; ++p) {
-    if (!in.Number(counts)) return false;
-    uint64_t readings = counts & 63, changes = counts >> 6;
-    if (changes > 255) return in.Fail("damaged file: too many key changes in a pass");
-    for (uint64_t i = 0; i < readings; ++i) {
-      int64_t step;
-      if (!in.Signed(step)) return false;
-      clock += step;
-      if (clock < 0 || clock > int64_t(UINT32_MAX)) return in.Fail("damaged file: a clock reading out of range");
-      r.Clock.push_back(uint32_t(clock));
-    }
-    for (uint64_t i = 0; i < changes; ++i) {
-      if (!in.Number(code)) return false;
-      if (code == 0 || code > 255) return in.Fail("damaged file: no such key");
-      r.KeyChanges.push_back(uint8_t(code));
-    }
-    r.Passes.push_back({uint8_t(readings), uint8_t(changes)});
-  }
-  return true;
-}
-
-bool ReadBody(Reader& in, ReplayRec& r) {
+bool ReadHead(Reader& in, ReplayRec& r, uint64_t& passes) {
   uint64_t mode, gravityBits, count, value, ended;
   if (!in.Text(r.GameVersion) || !in.Number(r.Rules) || !in.Number(mode)) return false;
   if (mode > 1) return in.Fail("damaged file: unknown mode");
@@ -204,8 +181,9 @@ bool ReadBody(Reader& in, ReplayRec& r) {
   for (int32_t* v : {&f.Score, &f.SoldiersKilled, &f.TanksKilled, &f.CratesCaught, &f.BombsDropped, &f.BombsOnTarget,
                      &f.SoldiersMissed, &f.Medal})
     if (!in.Within(*v, INT32_MIN, INT32_MAX, "a figure")) return false;
-  if (!ReadPasses(in, r)) return false;
-  if (in.At != in.In.size()) return in.Fail("damaged file: bytes after the last pass");
+  if (!in.Number(passes)) return false;
+  if (passes > kMostReplayPasses) return in.Fail("damaged file: too many passes");
+  if (in.At != in.In.size()) return in.Fail("damaged file: bytes after the passes' count");
   return true;
 }
 
@@ -216,14 +194,24 @@ uint64_t Fnv1a64(const std::string& bytes, uint64_t hash) {
   return hash;
 }
 
+bool ReplayFitsItsFile(const ReplayRec& replay) {
+  return replay.Passes.size() <= kMostReplayPasses && replay.Clock.size() <= kMostReplayReadings &&
+         replay.KeyChanges.size() <= kMostReplayKeyChanges;
+}
+
 std::string EncodeReplay(const ReplayRec& replay) {
-  Writer body;
-  WriteBody(body, replay);
+  Writer head;
+  WriteHead(head, replay);
   std::string out(kMagic, sizeof kMagic);
   PutU32(out, kReplayFormatVersion);
-  PutU32(out, uint32_t(body.Out.size()));
-  PutU32(out, Fnv1a32(body.Out));
-  return out + PackBytes(body.Out);
+  PutU32(out, uint32_t(head.Out.size()));
+  PutU32(out, Checksum(head.Out, replay));
+  RangeEncoderRec coder;
+  ByteModelRec model;
+  EncodeBytes(coder, model, head.Out);
+  EncodePasses(coder, replay.Passes, replay.Clock, replay.KeyChanges);
+  FinishEncoding(coder);
+  return out + coder.Out;
 }
 
 bool DecodeReplay(const std::string& bytes, ReplayRec& replay, std::string& reason) {
@@ -237,26 +225,38 @@ bool DecodeReplay(const std::string& bytes, ReplayRec& replay, std::string& reas
   }
   uint32_t version = GetU32(bytes, 8), size = GetU32(bytes, 12), checksum = GetU32(bytes, 16);
   if (version != kReplayFormatVersion) {
-    reason = "unknown format version " + std::to_string(version);
+    reason = version < kReplayFormatVersion
+                 ? "made by an earlier version of the game (format " + std::to_string(version) + ")"
+                 : "unknown format version " + std::to_string(version);
     return false;
   }
-  if (size > kMostReplayBody) {
+  if (size > kMostReplayHead) {
     reason = "damaged file: the body is too big";
     return false;
   }
-  std::string body;
-  if (!UnpackBytes(bytes.substr(kHeaderSize), size, body)) {
+  std::string stream = bytes.substr(kHeaderSize), head;
+  RangeDecoderRec coder;
+  ByteModelRec model;
+  if (!StartDecoding(coder, stream) || !DecodeBytes(coder, model, size, head)) {
     reason = "damaged or truncated file";
     return false;
   }
-  if (Fnv1a32(body) != checksum) {
-    reason = "damaged file: the checksum does not match";
+  replay = ReplayRec();
+  Reader in{head, 0, {}};
+  uint64_t passes = 0;
+  if (!ReadHead(in, replay, passes)) {
+    reason = in.Failure;
     return false;
   }
-  replay = ReplayRec();
-  Reader in{body, 0, {}};
-  if (!ReadBody(in, replay)) {
-    reason = in.Failure;
+  if (!DecodePasses(coder, passes, replay, reason)) return false;
+  // The coder takes in its stream to the last byte: anything after it was
+  // put there by something else.
+  if (coder.Next != stream.size()) {
+    reason = "damaged file: bytes after the last pass";
+    return false;
+  }
+  if (Checksum(head, replay) != checksum) {
+    reason = "damaged file: the checksum does not match";
     return false;
   }
   return true;

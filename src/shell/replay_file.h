@@ -4,10 +4,12 @@
 // Layout (all numbers little-endian):
 //   8 bytes  "SKYRPLY\n"
 //   u32      format version (kReplayFormatVersion)
-//   u32      size of the unpacked body (at most kMostReplayBody)
-//   u32      FNV-1a checksum of the unpacked body
-//   ...      the body, packed (replay_packing.h)
-// The body is a run of fields, each an unsigned LEB128 number, a zig-zag
+//   u32      size of the head (at most kMostReplayHead)
+//   u32      FNV-1a checksum of the head's bytes and of the passes (each
+//            pass's two counts, its readings as four bytes, its key codes)
+//   ...      one range-coded stream (replay_packing.h): the head's bytes,
+//            then the passes (replay_passes.h)
+// The head is a run of fields, each an unsigned LEB128 number, a zig-zag
 // LEB128 for signed ones, or a text (its length as a number, then bytes):
 //   game version, rules identity, mode (0 modern, 1 classic), difficulty,
 //   pack name, pack content hash, cheat flags (1 unlocked, 2 invulnerable,
@@ -19,19 +21,18 @@
 //   (count, codes);
 //   the final figures: ended (0/1), score, soldiers killed, tanks killed,
 //   crates caught, bombs dropped, bombs on target, soldiers missed, medal;
-//   the passes: their count, then per pass one number holding the count of
-//   clock readings (low 6 bits) and of keys that changed from the pass
-//   before (above them), each reading as the signed step from the one
-//   before (the very first from 0), then each changed key's code.
+//   the count of passes.
+// Format 1 held the passes as fields of the head too, each clock reading as
+// the step from the one before: over a kilobyte a minute on the real clock.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-inline constexpr uint32_t kReplayFormatVersion = 1;
-// A body bigger than this is no game of ours (a ten-minute one is ~200 KB).
-inline constexpr uint32_t kMostReplayBody = 8u << 20;
+inline constexpr uint32_t kReplayFormatVersion = 2;
+// A head bigger than this is no game of ours (a game's is ~15 KB).
+inline constexpr uint32_t kMostReplayHead = 8u << 20;
 
 enum class ReplayMode : uint8_t { Modern = 0, Classic = 1 };
 
@@ -85,6 +86,9 @@ struct ReplayRec {
 };
 
 std::string EncodeReplay(const ReplayRec& replay);
+// False for a game longer than a replay file holds (replay_passes.h), which
+// no reader would take back.
+bool ReplayFitsItsFile(const ReplayRec& replay);
 // False with the reason in words ("unknown format version 7", "truncated
 // file", "damaged file: ...") when bytes hold no replay we can read.
 bool DecodeReplay(const std::string& bytes, ReplayRec& replay, std::string& reason);

@@ -27,9 +27,10 @@ std::string DateText(int64_t seconds, const char* format) {
 
 const char* ModeName(ReplayMode mode) { return mode == ReplayMode::Classic ? "classic" : "modern"; }
 
-bool ReadKept(const std::string& name, ReplayRec& replay) {
-  std::string bytes, reason;
-  return ReadFileContents(ReplayFolder() + name, bytes, kMostReplayBytes) && DecodeReplay(bytes, replay, reason);
+bool ReadKept(const std::string& name, ReplayRec& replay, std::string& reason) {
+  std::string bytes;
+  return ReadFileContents(ReplayFolder() + name, bytes, kMostReplayBytes, &reason) &&
+         DecodeReplay(bytes, replay, reason);
 }
 
 // A modern game whose score and name stand in its difficulty's table.
@@ -60,6 +61,10 @@ bool KeepReplay(const ReplayRec& replay) {
   }
   std::string name = ReplayFileName(replay), stem = name.substr(0, name.size() - 10);
   for (int n = 2; EntryExists(folder + name) && n < 100; ++n) name = stem + "-" + std::to_string(n) + ".skyreplay";
+  if (!ReplayFitsItsFile(replay)) {
+    WriteConsole("The replay could not be kept: the game ran longer than a replay holds", 1);
+    return false;
+  }
   std::string bytes = EncodeReplay(replay);
   if (!ReplaceFileContents(folder + name, bytes, &failure)) {
     WriteConsole("The replay could not be kept: " + name + " " + failure, 1);
@@ -76,7 +81,8 @@ void PruneReplays(int kept) {
   // Newest first: the names begin with the date.
   for (auto name = names.rbegin(); name != names.rend(); ++name) {
     ReplayRec replay;
-    if (!ReadKept(*name, replay) || InHighScoreTable(replay)) continue;
+    std::string reason;
+    if (!ReadKept(*name, replay, reason) || InHighScoreTable(replay)) continue;
     if (++others > kept) DeleteFile(ReplayFolder() + *name);
   }
 }
@@ -85,8 +91,9 @@ std::string ListReplays() {
   std::string out;
   for (const std::string& name : ListFiles(ReplayFolder(), kPattern)) {
     ReplayRec replay;
-    if (!ReadKept(name, replay)) {
-      out += name + "  (unreadable)\n";
+    std::string reason;
+    if (!ReadKept(name, replay, reason)) {
+      out += name + "  (unreadable: " + reason + ")\n";
       continue;
     }
     int64_t seconds = ReplayLength(replay) / 1000;

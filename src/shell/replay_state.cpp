@@ -1,77 +1,46 @@
-// The tables of the start state: the game-wide and shell variables a game
-// reads, then the dump tables of the menus, world, forces, results and
-// classic mode.
+// The tables of the start state: the state dump's own tables, less the
+// shell's variables no game reads, and the one setting the dump leaves out.
 #include "shell/replay_state.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "classic/classic_dump.h"
-#include "core/loop.h"
 #include "core/state.h"
 #include "forces/forces_dump.h"
-#include "shell/console.h"
-#include "shell/frontend.h"
-#include "shell/highscore.h"
 #include "shell/statedump.h"
-#include "world/missions.h"
 #include "world/world_dump.h"
 
 namespace {
 
-constexpr DumpVariable kStartVariables[] = {
-    Variable("Screen", Screen),
-    Variable("FrameToggle", FrameToggle),
-    Variable("AnimTick", AnimTick),
-    Variable("FlashTick", FlashTick),
-    Variable("ClockTick", ClockTick),
-    Variable("LastAnimTick", LastAnimTick),
-    Variable("LastFlashTick", LastFlashTick),
-    Variable("LastClockTick", LastClockTick),
-    Variable("LoopIndex", LoopIndex),
-    Variable("Difficulty", Difficulty),
-    Variable("SoundEnabled", SoundEnabled),
-    Variable("VoiceEnabled", VoiceEnabled),
-    Variable("SteadyMessages", SteadyMessages),
-    Variable("Score", Score),
-    Variable("SoldiersMissed", SoldiersMissed),
-    Variable("Ammo", Ammo),
-    Variable("MaxAmmo", MaxAmmo),
-    Variable("Fuel", Fuel),
-    Variable("MaxFuel", MaxFuel),
-    Variable("SoldiersKilled", SoldiersKilled),
-    Variable("TanksKilled", TanksKilled),
-    Variable("CratesCaught", CratesCaught),
-    Variable("BombsDropped", BombsDropped),
-    Variable("BombsOnTarget", BombsOnTarget),
-    Variable("GameStyle", GameStyle),
-    Variable("Paused", Paused),
-    Variable("GameOver", GameOver),
-    Variable("GetReadySoundPlayed", GetReadySoundPlayed),
-    Variable("Gravity", Gravity),
-    Variable("CheatsUnlocked", CheatsUnlocked),
-    Variable("CheatInvulnerable", CheatInvulnerable),
-    Variable("CheatBounce", CheatBounce),
-    Variable("CheatClassicPhysics", CheatClassicPhysics),
-    Variable("CheatUpgradeCratesOnly", CheatUpgradeCratesOnly),
-    Variable("NewScoreRank", NewScoreRank),
-    Variable("EnteringName", EnteringName),
-    Variable("PackName", PackName),
-    Variable("PackAuthor", PackAuthor),
-    Variable("PackComments", PackComments),
-    Variable("PackCompleted", PackCompleted),
-    Variable("AboutPictureAlt", AboutPictureAlt),
-    Variable("ConsoleOpen", ConsoleOpen),
-    Variable("ConsoleClosing", ConsoleClosing),
-    Variable("ConsoleInput", ConsoleInput),
-    Variable("ConsoleBackPos", ConsoleBackPos),
-    Variable("ConsoleTextPos", ConsoleTextPos),
-};
+// What the shell's dump shows beside the game: the pass count, the quit
+// request, the window's size, the sound device and the console's lines.
+constexpr const char* kNotReadByAGame[] = {"QuitRequested", "PassNumber",     "ScreenWidth",
+                                           "ScreenHeight",  "AudioAvailable", "ConsoleLines"};
+
+bool ReadByAGame(const DumpVariable& v) {
+  return std::none_of(std::begin(kNotReadByAGame), std::end(kNotReadByAGame),
+                      [&v](const char* name) { return std::strcmp(name, v.Name) == 0; });
+}
+
+std::vector<DumpVariable> ShellStartVariables() {
+  std::vector<DumpVariable> kept;
+  std::span<const DumpVariable> shell = ShellDumpTable();
+  std::copy_if(shell.begin(), shell.end(), std::back_inserter(kept), ReadByAGame);
+  return kept;
+}
+
+// Steady messages change how the game's messages show; the dump leaves the
+// setting out, a replay shows them as the player saw them.
+constexpr DumpVariable kPlaySettings[] = {Variable("SteadyMessages", SteadyMessages)};
 
 }  // namespace
 
 std::vector<std::span<const DumpVariable>> ReplayStartTables() {
-  return {kStartVariables,  MenuDumpTable(),      WorldDumpTable(),   ForcesDumpTable(),
-          HighScoreDumpTable(), ResultsDumpTable(), ClassicDumpTable()};
+  static const std::vector<DumpVariable> shell = ShellStartVariables();
+  return {shell,           kPlaySettings,        MenuDumpTable(),     PackDumpTable(), WorldDumpTable(),
+          ForcesDumpTable(), HighScoreDumpTable(), ResultsDumpTable(), ClassicDumpTable()};
 }
 
 uint64_t ReplayStartLayout() {
