@@ -19,10 +19,36 @@ export SDL_VIDEODRIVER=x11
 
 key() { xdotool keydown "$1"; sleep "${2:-0.1}"; xdotool keyup "$1"; }
 
-# The window loses the focus for a second and gets it back.
+# Keys reach the game once a tapped Shift (which no screen heeds) shows in
+# its key recording: keys sent during the logo are not read, and a window
+# mapped again may get the focus a while later on a busy machine.
+heard() {
+  before="$(grep -c "0x2A up" "$folder/keys.txt" 2>/dev/null || true)"
+  tries=0
+  while [ "$(grep -c "0x2A up" "$folder/keys.txt" 2>/dev/null || true)" = "$before" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 100 ] || { echo "$1: the game does not hear its keys"; kill "$game"; exit 1; }
+    xdotool windowfocus "$window" 2>/dev/null || true
+    key Shift_L; sleep 0.2
+  done
+}
+
+# The window loses the focus for a second and gets it back; the game
+# pauses itself with a P of its own, which the recording shows, and the P
+# that follows takes the pause off again. Without a window manager the X
+# server does not always say the focus went: then there is no pause to end.
 away() {
+  xdotool windowfocus --sync "$window"
+  pauses="$(grep -c "0x19 up" "$folder/keys.txt" || true)"
   xdotool windowunmap --sync "$window"; sleep 1
-  xdotool windowmap --sync "$window"; xdotool windowfocus --sync "$window"; sleep 0.5
+  xdotool windowmap --sync "$window"; xdotool windowfocus --sync "$window"
+  heard "$1"; sleep 0.3
+  if [ "$(grep -c "0x19 up" "$folder/keys.txt" || true)" != "$pauses" ]; then
+    key p
+  else
+    echo "$1: (the X server did not tell the game the focus went)"
+  fi
+  sleep 0.5
 }
 
 # Three tables of five rows of score -1 (a record of 128 bytes per value).
@@ -44,28 +70,30 @@ play() {  # $1: modern or classic
   cp "$build/graphics.qpk" "$build/sound.qpk" "$folder/"
   low_table "$folder/hiscore.dat"
   "$build/skyrattler" --windowed --data-dir "$folder" --settings "$folder/settings.cfg" \
-    --dump-state "$folder/live.json" &
+    --dump-state "$folder/live.json" --record "$folder/keys.txt" &
   game=$!
-  sleep 7  # start-up and the logo
   window="$(timeout 20 xdotool search --sync --pid "$game" | head -n 1)"
   [ -n "$window" ] || { echo "$1: the game opened no window"; kill "$game"; exit 1; }
   xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
+  heard "$1"
   if [ "$1" = modern ]; then
     key Return; sleep 3; key Up 1; xdotool keydown Right; xdotool keydown space; sleep 2
     xdotool keyup space; xdotool keyup Right; key p; sleep 1; key p
-    away; key p; sleep 0.5
+    away "$1"
     xdotool keydown Left; key space 1.5; xdotool keyup Left; key Escape; sleep 3
     key z; key e; key d; key Return; sleep 2
   else
     key Down; key Return; sleep 1; key F2; sleep 1; key space 2; key p; sleep 1; key p
-    away; key p; sleep 0.5; key Left; key space 1; key Escape; sleep 1
+    away "$1"; key Left; key space 1; key Escape; sleep 1
   fi
   kill -TERM "$game"
   wait "$game" || true
-  replay="$(ls "$folder/replays/"*.skyreplay | head -n 1)"
-  "$build/skyrattler" --verify "$replay" --data-dir "$folder" > "$folder/verdict.json"
+  replay="$(ls "$folder/replays/"*.skyreplay 2>/dev/null | head -n 1)"
+  [ -n "$replay" ] || { echo "$1: no replay kept"; cat "$folder/debug.txt"; exit 1; }
+  "$build/skyrattler" --verify "$replay" --data-dir "$folder" > "$folder/verdict.json" ||
+    { echo "$1: the replay does not verify"; cat "$folder/verdict.json"; exit 1; }
   "$build/skyrattler" --headless --virtual-clock 16 --data-dir "$folder" --replay "$replay" \
-    --dump-state "$folder/replayed.json"
+    --dump-state "$folder/replayed.json" || { echo "$1: the replay does not play"; exit 1; }
   python3 - "$folder/live.json" "$folder/replayed.json" <<'PY'
 import json, sys
 live, replayed = (json.load(open(path)) for path in sys.argv[1:3])
