@@ -343,6 +343,9 @@ ReplayOutcome PlayReplay(const ReplayRec& replay, const ReplayWatchRec& watch) {
   bool reached = GameReached(replay.Mode);
   size_t done = 1;
   while (PlayedPassKept() && done < replay.Passes.size()) {
+    // A window closed while watching (or a signal) stops the watching: no
+    // end of the game, and nothing wrong with the recording.
+    if (watch.Watch && QuitRequested) break;
     if (reached && !GameStillOn(replay.Mode)) {
       playFailure = "the recording goes on after the game's end at pass " + std::to_string(PassNumber);
       break;
