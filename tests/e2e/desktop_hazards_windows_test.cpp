@@ -239,7 +239,9 @@ TEST(WindowsSettings, TheSettingsFileIsSavedOnlyByThePlayersHandAndAFailedSaveIs
     StartedGame game = StartGame(folder, args, c.Headless, c.Env);
     ASSERT_TRUE(WaitForMainLoop(folder)) << ReadFile(game.Err);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!c.Keys.empty()) ASSERT_TRUE(WaitForRecording(recorded, "13 0x1C up")) << ReadFile(recorded);
+    if (!c.Keys.empty()) {
+      ASSERT_TRUE(WaitForRecording(recorded, "13 0x1C up")) << ReadFile(recorded);
+    }
     ASSERT_TRUE(PressCtrlCAtTheConsole()) << GetLastError();
     GameRun run = WaitForGame(game, 20);
     EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Stderr;

@@ -116,7 +116,9 @@ TEST(HostileFolder, NothingOutsideIsTouchedAndNoRunHangsOrLosesTheScores) {
       ASSERT_NE(run.ExitCode, -1) << what << ": still running after " << ended.Seconds << " s";
       EXPECT_LT(ended.Seconds, kLongestRunSeconds) << what;
       EXPECT_TRUE(run.ExitCode == 0 || run.ExitCode == 1) << what << ": exit " << run.ExitCode;
-      if (run.ExitCode != 0) EXPECT_FALSE(run.Stderr.empty()) << what << ": failed without a word";
+      if (run.ExitCode != 0) {
+        EXPECT_FALSE(run.Stderr.empty()) << what << ": failed without a word";
+      }
       desk.ExpectFolderTidy(what, name, run.ExitCode != 0);
       if (std::string(name) == "hiscore.dat") {
         if (kind == Planted::Folder) {
