@@ -285,3 +285,12 @@ TEST(WindowsFolder, AFolderPathTooLongForTheGamesFileNamesSaysSo) {
   EXPECT_EQ(run.Stderr.find("File not found"), std::string::npos);
   EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"graphics.qpk", "sound.qpk"}));
 }
+
+// What the desktop's form shows with POSIX means, which Windows lacks.
+TEST(WindowsClose, AStartUpBoxClosesOnTheFirstSignalAndNoChildKeepsTheFolder) {
+  GTEST_SKIP() << "a Windows message box runs in the game's own process: no child to close or to outlive the game";
+}
+
+TEST(WindowsSettings, ADiskThatFillsDuringPlayMakesTheSettingsSaveLoud) {
+  GTEST_SKIP() << "no file-size limit (rlimit) on Windows to stand in for a full disk";
+}

@@ -199,3 +199,17 @@ TEST(HostileFolder, AKeyScriptThatIsAFolderIsABadOption) {
   EXPECT_LT(ended.Seconds, kLongestRunSeconds);
   desk.ExpectOutsideUntouched("key script");
 }
+
+// What the desktop's form plants or mounts, which a test on Windows cannot.
+TEST(HostileFolder, LinksAndFifosInThePlaceOfEveryFileAreNeitherFollowedNorWaitedOn) {
+  GTEST_SKIP() << "the tests' run-time cannot make symbolic links on Windows, and Windows has no FIFOs";
+}
+
+TEST(HostileFolder, ADiskThatFillsDuringPlayOrIsFullAtTheStartIsReported) {
+  GTEST_SKIP() << "a test cannot mount a small disk of its own on Windows";
+}
+
+TEST(HostileFolder, AReadOnlyFolderGetsOneMessageNamingIt) {
+  GTEST_SKIP() << "Wine run as root writes anywhere and Windows folders have no write mode a test can take away "
+                  "from itself (windows_under_wine runs the unpacked game from a read-only mount)";
+}

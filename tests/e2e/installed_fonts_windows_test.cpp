@@ -66,3 +66,7 @@ TEST(InstalledFonts, TheFacesBesideTheGameDrawItsTextsAndWithoutThemItSaysSo) {
   EXPECT_NE(none.Run.Stderr.find("fonts/DejaVuSans"), std::string::npos) << none.Run.Stderr;
   EXPECT_NE(ReadFile(faceless + "debug.txt").find("No face for the font"), std::string::npos) << "no trace in the log";
 }
+
+TEST(InstalledFonts, OtherPreferredFacesLeaveThePictureAlone) {
+  GTEST_SKIP() << "Windows has no fontconfig that could prefer other faces: the game opens the faces beside it by name";
+}
