@@ -133,7 +133,15 @@ TEST(HostileFiles, TemporariesLeftByACutOffSaveAreRemovedNothingElse) {
   GTEST_SKIP() << "the tests' run-time cannot make symbolic links on Windows";
 #else
   Scene scene("files-leftovers", Planted::Regular);
-  for (const char* name : {"f.123-0.tmp", "f.99999999-17.tmp", "f.tmp", "g.1-0.tmp", "f.notes"})
+  // A process that has surely ended: a child of the test's own, reaped (a
+  // fixed small number may belong to a running process of the system).
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  std::string gone = "f." + std::to_string(ended) + "-0.tmp";
+  for (const std::string& name : {gone, std::string("f.99999999-17.tmp"), std::string("f.tmp"), std::string("g.1-0.tmp"),
+                                  std::string("f.notes")})
     WriteFile(scene.Folder + name, "x");
   fs::create_symlink(scene.Victim, scene.Folder + "f.5-5.tmp");
   RemoveLeftoverTemporaries(scene.Path);
