@@ -51,9 +51,16 @@ Ended RunToEnd(const std::string& folder, const std::vector<std::string>& args) 
   return ended;
 }
 
+// Past its loading, with the unpacked pictures and sounds gone (on a busy
+// machine the last of them go a while after the log's line).
 bool WaitForMainLoop(const std::string& folder) {
+  auto unpacked = [](const std::string& name) {
+    return name.ends_with(".png") || name.ends_with(".bmp") || name.ends_with(".wav");
+  };
   for (int i = 0; i < 1500; ++i) {
-    if (ReadFile(folder + "debug.txt").find("Loading Missions...") != std::string::npos && !PathExists(folder + "hit.wav"))
+    std::vector<std::string> names = FolderNames(folder);
+    if (ReadFile(folder + "debug.txt").find("Loading Missions...") != std::string::npos &&
+        std::none_of(names.begin(), names.end(), unpacked))
       return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
