@@ -140,8 +140,7 @@ TEST(HostileFiles, TemporariesLeftByACutOffSaveAreRemovedNothingElse) {
   ASSERT_GT(ended, 0);
   waitpid(ended, nullptr, 0);
   std::string gone = "f." + std::to_string(ended) + "-0.tmp";
-  for (const std::string& name : {gone, std::string("f.99999999-17.tmp"), std::string("f.tmp"), std::string("g.1-0.tmp"),
-                                  std::string("f.notes")})
+  for (const std::string& name : std::vector<std::string>{gone, "f.99999999-17.tmp", "f.tmp", "g.1-0.tmp", "f.notes"})
     WriteFile(scene.Folder + name, "x");
   fs::create_symlink(scene.Victim, scene.Folder + "f.5-5.tmp");
   RemoveLeftoverTemporaries(scene.Path);
