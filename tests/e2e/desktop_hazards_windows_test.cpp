@@ -101,61 +101,62 @@ void ExpectSaved(const std::string& folder, const std::string& what) {
       << what << ": no settings saved";
 }
 
-}  // namespace
-
-// Ctrl+C reaches a game started from a console however it runs; the
-// window's close and the session's end reach a game with a window. After a
-// session's end the system may end the game as soon as its window has
-// answered: the files must be saved by then.
-TEST(WindowsClose, EveryWayTheSystemClosesTheGameSavesLikeClosingTheWindow) {
+// Closes the game the given way on every screen: it ends as when its window
+// is closed, with the scores and settings saved. After a session's end the
+// system may end the game as soon as its window has answered: the files
+// must be saved by then.
+void CloseOnEveryScreen(Close way) {
   struct Screen {
     const char* Name;
     const char* Keys;
   } screens[] = {{"front end", ""}, {"modern game", kModernGame}, {"classic title", kClassicTitle},
                  {"console open", kConsoleOpen}};
   for (const Screen& screen : screens) {
-    for (Close way : {Close::CtrlC, Close::WindowClose, Close::SessionEnd}) {
-      std::string what = std::string(screen.Name) + ", " + NameOf(way);
-      SCOPED_TRACE(what);
-      std::string folder = GameFolder("windows-close");
-      WriteFile(folder + "settings.cfg", "sound = 1\n");
-      std::vector<std::string> args = GameArgs({"--settings", folder + "settings.cfg"});
-      bool windowed = way != Close::CtrlC;
-      if (windowed) args.insert(args.end(), {"--windowed", "--renderer", "software"});
-      if (*screen.Keys) args.insert(args.end(), {"--keys", KeyScript(folder, screen.Keys)});
-      StartedGame game = StartGame(folder, args, !windowed);
-      ASSERT_TRUE(WaitForMainLoop(folder)) << ReadFile(game.Err);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      HWND window = windowed ? static_cast<HWND>(GameWindow(game, 10)) : nullptr;
-      if (windowed && !window) {
-        WaitForGame(game, 0);
-        GTEST_SKIP() << "no window opens on this desktop";
+    std::string what = std::string(screen.Name) + ", " + NameOf(way);
+    SCOPED_TRACE(what);
+    std::string folder = GameFolder("windows-close");
+    WriteFile(folder + "settings.cfg", "sound = 1\n");
+    std::vector<std::string> args = GameArgs({"--settings", folder + "settings.cfg"});
+    bool windowed = way != Close::CtrlC;
+    if (windowed) args.insert(args.end(), {"--windowed", "--renderer", "software"});
+    if (*screen.Keys) args.insert(args.end(), {"--keys", KeyScript(folder, screen.Keys)});
+    StartedGame game = StartGame(folder, args, !windowed);
+    ASSERT_TRUE(WaitForMainLoop(folder)) << ReadFile(game.Err);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    HWND window = windowed ? static_cast<HWND>(GameWindow(game, 10)) : nullptr;
+    if (windowed && !window) GTEST_SKIP() << "no window opens on this desktop";
+    switch (way) {
+      case Close::CtrlC:
+        ASSERT_TRUE(PressCtrlCAtTheConsole()) << GetLastError();
+        break;
+      case Close::WindowClose:
+        ASSERT_TRUE(PostMessageW(window, WM_CLOSE, 0, 0));
+        break;
+      case Close::SessionEnd: {
+        DWORD_PTR answer = 0;
+        ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer));
+        EXPECT_TRUE(answer) << "the game refused the session's end";
+        ASSERT_TRUE(SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer));
+        ExpectSaved(folder, "as the window answered");
+        break;
       }
-      switch (way) {
-        case Close::CtrlC:
-          ASSERT_TRUE(PressCtrlCAtTheConsole()) << GetLastError();
-          break;
-        case Close::WindowClose:
-          ASSERT_TRUE(PostMessageW(window, WM_CLOSE, 0, 0));
-          break;
-        case Close::SessionEnd: {
-          DWORD_PTR answer = 0;
-          ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer));
-          EXPECT_TRUE(answer) << "the game refused the session's end";
-          ASSERT_TRUE(SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer));
-          ExpectSaved(folder, "as the window answered");
-          break;
-        }
-      }
-      GameRun run = WaitForGame(game, 20);
-      EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
-      ExpectSaved(folder, "at the end");
-      std::vector<std::string> left = FolderNames(folder);
-      std::erase(left, std::string("replays"));
-      EXPECT_EQ(left, (std::vector<std::string>{"graphics.qpk", "hiscore.dat", "settings.cfg", "sound.qpk"}));
     }
+    GameRun run = WaitForGame(game, 20);
+    EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+    ExpectSaved(folder, "at the end");
+    std::vector<std::string> left = FolderNames(folder);
+    std::erase(left, std::string("replays"));
+    EXPECT_EQ(left, (std::vector<std::string>{"graphics.qpk", "hiscore.dat", "settings.cfg", "sound.qpk"}));
   }
 }
+
+}  // namespace
+
+// Ctrl+C reaches a game started from a console however it runs; the
+// window's close and the session's end reach a game with a window.
+TEST(WindowsClose, CtrlCAtTheConsoleSavesLikeClosingTheWindow) { CloseOnEveryScreen(Close::CtrlC); }
+TEST(WindowsClose, TheWindowsCloseSavesOnEveryScreen) { CloseOnEveryScreen(Close::WindowClose); }
+TEST(WindowsClose, TheSessionsEndSavesBeforeTheWindowAnswers) { CloseOnEveryScreen(Close::SessionEnd); }
 
 // Each kind of file the game reads, far larger than any real one: refused
 // by its size, at once. (Windows has no address-space limit for one process
