@@ -356,10 +356,14 @@ void* CreateGlyphAtlas(const std::string& name, int16_t size, bool bold, bool it
     set.Face = MatchFace("", set.Traits, bold, italic);
     font = OpenFace(set.Face, set.Traits, size);
   }
+  // Without a face every text of the game would be missing and the run
+  // would look like a success: it ends with the reason instead, as with a
+  // missing archive (on Windows, a zip unpacked without its fonts folder).
   if (!font) {
-    WriteLog("No installed face for the font " + name + " " + NumberText(size), 1);
-    set.Face = FaceFile{};
-    return atlas;
+    std::string reason = "No face for the font " + name + " " + NumberText(size) + ": " +
+                         (set.Face.Path.empty() ? "none is installed" : set.Face.Path + " cannot be read");
+    delete atlas;
+    throw GameError(kErrFileNotFound, reason);
   }
   set.Style = StyleFor(set.Face, set.Traits, bold, italic, underline, strikethrough);
   TTF_SetFontStyle(font, set.Style);

@@ -22,6 +22,13 @@ FolderLock LockProgramFolder(const std::string& folder, std::string* failure = n
 void CatchQuitSignals();
 bool QuitSignalled();
 
+// The system ends the session (log-off, shut-down) and may end the program
+// the moment it has been told so, with no further pass: the handler saves
+// at once, in the middle of a pass, and the close request follows as for
+// any signal. Only Windows tells a program with a window of such a moment;
+// elsewhere the session's end comes as a termination signal.
+void SetSessionEndHandler(void (*handler)());
+
 // Around a message box: a box that runs in a child process closes on a
 // quit signal and dies with the game. No child of the game, box or not,
 // keeps the folder's lock.

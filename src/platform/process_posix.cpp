@@ -126,6 +126,9 @@ void CatchQuitSignals() {
 
 bool QuitSignalled() { return quitSignalled != 0; }
 
+// The session's end is SIGHUP or SIGTERM here, which the main loop handles.
+void SetSessionEndHandler(void (*)()) {}
+
 void ShowingMessageBox(bool showing) {
   showingBox = showing;
   if (boxChild == nullptr) return;

@@ -3,8 +3,6 @@
 // button, and the end of the session (log-off, shut-down).
 #include "platform/windows_api.h"
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -74,10 +72,29 @@ BOOL WINAPI OnConsoleSignal(DWORD signal) {
   return TRUE;
 }
 
-// A program with a window is told of the session's end by messages to its
-// windows rather than by a console signal.
-void SDLCALL OnWindowsMessage(void*, void*, unsigned int message, Uint64, Sint64) {
-  if (message == WM_QUERYENDSESSION || message == WM_ENDSESSION) InterlockedExchange(&quitSignalled, 1);
+// A program with a window is told of the session's end by messages sent to
+// its windows, not by a console signal, and the system may end it as soon
+// as its window has answered WM_ENDSESSION. Sent messages never pass
+// through the queue where SDL's message hook looks, and SDL's window
+// procedure ignores both: a hook on this thread's window procedures sees
+// them first, and saves before the window answers.
+void (*sessionEndHandler)() = nullptr;
+HHOOK windowProcedureHook = nullptr;
+
+LRESULT CALLBACK OnSentMessage(int code, WPARAM wParam, LPARAM lParam) {
+  const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && sent) {
+    // The question (WM_QUERYENDSESSION) may still be answered no by
+    // another program; only the end itself closes the game.
+    if (sent->message == WM_ENDSESSION && sent->wParam) {
+      InterlockedExchange(&quitSignalled, 1);
+      // Once: a second session end in the same run has nothing new to save.
+      void (*handler)() = sessionEndHandler;
+      sessionEndHandler = nullptr;
+      if (handler) handler();
+    }
+  }
+  return CallNextHookEx(windowProcedureHook, code, wParam, lParam);
 }
 
 }  // namespace
@@ -109,10 +126,13 @@ void CatchQuitSignals() {
     std::atexit(NoteRunEnded);
   }
   SetConsoleCtrlHandler(OnConsoleSignal, TRUE);
-  SDL_SetWindowsMessageHook(OnWindowsMessage, nullptr);
+  if (!windowProcedureHook)
+    windowProcedureHook = SetWindowsHookExW(WH_CALLWNDPROC, OnSentMessage, nullptr, GetCurrentThreadId());
 }
 
 bool QuitSignalled() { return quitSignalled != 0; }
+
+void SetSessionEndHandler(void (*handler)()) { sessionEndHandler = handler; }
 
 // A Windows message box runs in the game's own process and no child holds
 // the folder's mutex: there is no child to close or to end with the game.

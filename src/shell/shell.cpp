@@ -48,6 +48,12 @@ std::string lockFailure;
 
 void OnWindowClose() { QuitRequested = true; }
 
+// The high scores, and the settings with the key bindings.
+void SaveWhatIsKept() {
+  SaveHighScores(nullptr);
+  SaveSettings();
+}
+
 // A long start-up pause that keeps the window answering (a close request is
 // remembered and takes effect after the first pass of the main loop).
 void PauseWithEvents(uint32_t milliseconds) {
@@ -203,12 +209,11 @@ void StartUp() {
   LoadMissionPacks();
   LoadHighScores();
   ReportSettingsNotes();
-  // A web page closed by the player gets no further pass: what a closed
-  // window saves at the end of its pass is saved at once.
-  SetPageClosingHandler([] {
-    SaveHighScores(nullptr);
-    SaveSettings();
-  });
+  // A web page closed by the player gets no further pass, nor may a
+  // session's end on Windows: what a closed window saves at the end of its
+  // pass is saved at once.
+  SetPageClosingHandler(SaveWhatIsKept);
+  SetSessionEndHandler(SaveWhatIsKept);
   // Nor may a page get word that it goes (a reload, another address), so
   // there each file is kept the moment it changes.
   KeepChangesEveryPass([] {

@@ -186,3 +186,36 @@ TEST(Events, APadButtonIsNoticed) {
   ProcessWindowEvents();
   SDL_Quit();
 }
+
+// A controller plugged in while the game runs (SDL's virtual one, which
+// goes through the same joystick and controller layers as a real pad on
+// every system) is opened; its buttons and stick reach the pad's keys, and
+// unplugging it lets go of what it held.
+TEST(Events, APluggedInControllerIsOpenedAndUnpluggingItLetsGo) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  ProcessWindowEvents();
+  SDL_VirtualJoystickDesc pad{};
+  pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+  pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;  // button i is the controller's button i
+  pad.name = "plugged-in pad";
+  int index = SDL_JoystickAttachVirtualEx(&pad);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+  ProcessWindowEvents();
+  ASSERT_NE(SDL_GameControllerFromInstanceID(id), nullptr) << "the plugged-in pad was not opened";
+  SDL_Joystick* joystick = SDL_JoystickFromInstanceID(id);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+  ProcessWindowEvents();
+  EXPECT_EQ(Peek().Pad[0x39], 128);
+  EXPECT_EQ(Peek().Pad[0xCB], 128);
+  EXPECT_EQ(Peek().Keyboard[0x39], 0);
+  Read();
+  SDL_JoystickDetachVirtual(index);
+  ProcessWindowEvents();
+  EXPECT_EQ(Peek().Pad[0x39], 0);
+  EXPECT_EQ(Peek().Pad[0xCB], 0);
+  SDL_Quit();
+}

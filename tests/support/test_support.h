@@ -76,6 +76,36 @@ GameEnd RunToEnd(const std::string& folder, const GameLaunch& launch);
 bool WaitForMainLoop(const std::string& folder);
 #endif
 
+#ifdef _WIN32
+// The game started in the background, sharing the test's console (one of
+// its own, made at the first start), its output into files beside folder. Not headless, it runs with
+// SDL's own video driver, in a window on the desktop. Env: variables set
+// for this run (an empty value removes one).
+struct StartedGame {
+  void* Process = nullptr;
+  unsigned long Id = 0;
+  std::string Out, Err;
+  double StartedAt = 0;
+  StartedGame() = default;
+  StartedGame(StartedGame&& other) noexcept;
+  StartedGame& operator=(StartedGame&&) = delete;
+  // A test that stops half-way leaves no game running.
+  ~StartedGame();
+};
+// Exe: another copy of the game to start instead of the built one.
+StartedGame StartGame(const std::string& folder, const std::vector<std::string>& args, bool headless = true,
+                      const std::vector<std::pair<std::string, std::string>>& env = {}, const std::string& exe = "");
+// Waits up to limit seconds for the game to end; ends it when it has not
+// (ExitCode -1). Seconds: how long it ran.
+GameRun WaitForGame(StartedGame& game, double limit, double* seconds = nullptr);
+// Ctrl+C at the test's console: every game it started gets it, and the
+// test itself lives on.
+bool PressCtrlCAtTheConsole();
+// The game's own top-level window, waited for up to limit seconds; null
+// when it has none.
+void* GameWindow(const StartedGame& game, double limit);
+#endif
+
 struct ScriptOptions {
   std::optional<uint64_t> Seed = 1;  // none: the game seeds itself
   int Clock = 16;                    // milliseconds per pass on the virtual clock

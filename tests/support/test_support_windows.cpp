@@ -2,7 +2,9 @@
 // line (the game reads its arguments in UTF-16), its output sent to files.
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "test_support.h"
 
@@ -38,16 +40,78 @@ HANDLE OutputFile(const std::string& path, SECURITY_ATTRIBUTES& inherited) {
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct FoundWindow {
+  DWORD Process;
+  HWND Window;
+};
+
+BOOL CALLBACK IfTheGames(HWND window, LPARAM found) {
+  auto* search = reinterpret_cast<FoundWindow*>(found);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != search->Process || !IsWindowVisible(window)) return TRUE;
+  search->Window = window;
+  return FALSE;
+}
+
+BOOL WINAPI StayOnCtrlC(DWORD signal) { return signal == CTRL_C_EVENT; }
+
+// Ctrl+C reaches every process of a console: the test gets a console of its
+// own, so that its signals reach the games it started and nothing else (a
+// test started without a console has none to share with them). Its output
+// stays where it went.
+bool MakeOwnConsole() {
+  HANDLE saved[] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE)};
+  FreeConsole();
+  bool made = AllocConsole();
+  // Wine makes a new console's window at the first question about it,
+  // which takes it seconds: asked here, once, that is no game's time.
+  GetConsoleWindow();
+  SetStdHandle(STD_INPUT_HANDLE, saved[0]);
+  SetStdHandle(STD_OUTPUT_HANDLE, saved[1]);
+  SetStdHandle(STD_ERROR_HANDLE, saved[2]);
+  SetConsoleCtrlHandler(StayOnCtrlC, TRUE);
+  return made;
+}
+
 }  // namespace
 
-GameRun RunGame(const std::string& folder, const std::vector<std::string>& args) {
-  std::string outFile = folder + ".." + "/run-stdout.txt";
-  std::string errFile = folder + ".." + "/run-stderr.txt";
-  std::wstring exe = std::filesystem::absolute(SKYRATTLER_EXE).make_preferred().wstring();
-  std::wstring command = Quote(exe) + L" --headless --data-dir " + Quote(Wide(folder));
+bool PressCtrlCAtTheConsole() { return GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0); }
+
+StartedGame::StartedGame(StartedGame&& other) noexcept
+    : Process(other.Process), Id(other.Id), Out(other.Out), Err(other.Err), StartedAt(other.StartedAt) {
+  other.Process = nullptr;
+}
+
+StartedGame::~StartedGame() {
+  if (!Process) return;
+  TerminateProcess(Process, 255);
+  WaitForSingleObject(Process, INFINITE);
+  CloseHandle(Process);
+}
+
+StartedGame StartGame(const std::string& folder, const std::vector<std::string>& args, bool headless,
+                      const std::vector<std::pair<std::string, std::string>>& env, const std::string& copy) {
+  static int runs = 0;
+  StartedGame game;
+  std::string output = folder + "../run-" + std::to_string(runs++);
+  game.Out = output + "-stdout.txt";
+  game.Err = output + "-stderr.txt";
+  std::filesystem::path chosen = copy.empty() ? std::filesystem::path(SKYRATTLER_EXE) : std::filesystem::path(Wide(copy));
+  std::wstring exe = std::filesystem::absolute(chosen).make_preferred().wstring();
+  std::wstring command = Quote(exe) + (headless ? L" --headless" : L"") + L" --data-dir " + Quote(Wide(folder));
   for (const std::string& arg : args) command += L" " + Quote(Wide(arg));
   SetEnvironmentVariableW(L"SDL_AUDIODRIVER", L"dummy");
-  SetEnvironmentVariableW(L"SDL_VIDEODRIVER", L"dummy");
+  SetEnvironmentVariableW(L"SDL_VIDEODRIVER", headless ? L"dummy" : nullptr);
+  for (const auto& [name, value] : env)
+    SetEnvironmentVariableW(Wide(name).c_str(), value.empty() ? nullptr : Wide(value).c_str());
+
+  static bool ownConsole = MakeOwnConsole();
+  (void)ownConsole;
 
   SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
   STARTUPINFOW startup{};
@@ -55,19 +119,53 @@ GameRun RunGame(const std::string& folder, const std::vector<std::string>& args)
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-  startup.hStdOutput = OutputFile(outFile, inherited);
-  startup.hStdError = OutputFile(errFile, inherited);
+  startup.hStdOutput = OutputFile(game.Out, inherited);
+  startup.hStdError = OutputFile(game.Err, inherited);
   PROCESS_INFORMATION process{};
-  GameRun run;
-  if (CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    if (GetExitCodeProcess(process.hProcess, &code)) run.ExitCode = static_cast<int>(code);
+  game.StartedAt = Now();
+  if (CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                     &startup, &process)) {
     CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    game.Process = process.hProcess;
+    game.Id = process.dwProcessId;
   }
   for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) CloseHandle(handle);
-  run.Stdout = ReadFile(outFile);
-  run.Stderr = ReadFile(errFile);
+  // The test's own runs stay headless and silent.
+  for (const auto& [name, value] : env) SetEnvironmentVariableW(Wide(name).c_str(), nullptr);
+  SetEnvironmentVariableW(L"SDL_AUDIODRIVER", L"dummy");
+  SetEnvironmentVariableW(L"SDL_VIDEODRIVER", L"dummy");
+  return game;
+}
+
+GameRun WaitForGame(StartedGame& game, double limit, double* seconds) {
+  GameRun run;
+  if (game.Process) {
+    if (WaitForSingleObject(game.Process, DWORD(limit * 1000)) == WAIT_OBJECT_0) {
+      DWORD code = 0;
+      if (GetExitCodeProcess(game.Process, &code)) run.ExitCode = static_cast<int>(code);
+    } else {
+      TerminateProcess(game.Process, 255);
+      WaitForSingleObject(game.Process, INFINITE);
+    }
+    CloseHandle(game.Process);
+    game.Process = nullptr;
+  }
+  if (seconds) *seconds = Now() - game.StartedAt;
+  run.Stdout = ReadFile(game.Out);
+  run.Stderr = ReadFile(game.Err);
   return run;
+}
+
+void* GameWindow(const StartedGame& game, double limit) {
+  FoundWindow search{game.Id, nullptr};
+  for (double end = Now() + limit; !search.Window && Now() < end;) {
+    EnumWindows(IfTheGames, reinterpret_cast<LPARAM>(&search));
+    if (!search.Window) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return search.Window;
+}
+
+GameRun RunGame(const std::string& folder, const std::vector<std::string>& args) {
+  StartedGame game = StartGame(folder, args);
+  return WaitForGame(game, 600);
 }
