@@ -14,12 +14,13 @@
 #include "shell/replay_file.h"
 #include "shell/replay_packing.h"
 
-// What a replay holds at most, so that a file can never ask for more memory
-// than a game would use: some 38 hours of passes (a game left paused keeps
-// making them), four clock readings and a key change a pass.
-inline constexpr std::size_t kMostReplayPasses = std::size_t(1) << 23;
-inline constexpr std::size_t kMostReplayReadings = 4 * kMostReplayPasses;
-inline constexpr std::size_t kMostReplayKeyChanges = kMostReplayPasses;
+// What a replay holds at most, so that no file can make the reader take
+// more memory than a game of some nine hours would (a game left paused
+// keeps making passes, four clock readings each): the same bound the first
+// format's 8 MB of body set.
+inline constexpr std::size_t kMostReplayPasses = std::size_t(1) << 22;
+inline constexpr std::size_t kMostReplayReadings = std::size_t(1) << 23;
+inline constexpr std::size_t kMostReplayKeyChanges = std::size_t(1) << 22;
 
 void EncodePasses(RangeEncoderRec& coder, const std::vector<ReplayPassRec>& passes,
                   const std::vector<uint32_t>& clock, const std::vector<uint8_t>& keyChanges);

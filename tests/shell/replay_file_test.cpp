@@ -144,11 +144,20 @@ TEST(ReplayFile, AFileCutLengthenedOrOfAnEarlierFormatIsRefusedWithItsReason) {
   }
 }
 
-TEST(ReplayFile, AGameLongerThanAFileHoldsIsNotWritten) {
+// A file that asks for more clock readings than a game makes is refused
+// before the reader holds them: a few kilobytes never become a gigabyte.
+TEST(ReplayFile, AGameLongerThanAFileHoldsIsNeitherWrittenNorRead) {
   ReplayRec game = MadeGame(10, 4, JitteredBeat, NoKeys);
   EXPECT_TRUE(ReplayFitsItsFile(game));
-  game.Passes.resize(kMostReplayPasses + 1);
-  EXPECT_FALSE(ReplayFitsItsFile(game));
+  ReplayRec endless = MadeGame(int(kMostReplayReadings / 63) + 1, 63, [](int) { return 7005; }, NoKeys);
+  EXPECT_FALSE(ReplayFitsItsFile(endless));
+  std::string bytes = EncodeReplay(endless);
+  EXPECT_LT(bytes.size(), 64u * 1024);
+  ReplayRec back;
+  std::string reason;
+  EXPECT_FALSE(DecodeReplay(bytes, back, reason));
+  EXPECT_EQ(reason, "damaged file: too many clock readings");
+  EXPECT_LE(back.Clock.size(), kMostReplayReadings);
 }
 
 }  // namespace
