@@ -1,9 +1,12 @@
-// Blending over pixel rows, bit for bit as the software renderer blends:
-// four levels of a pixel are spread into the four 16-bit lanes of one
-// 64-bit word, so a pixel costs one multiplication and one division by 255
-// done as shifts, instead of four of each.
+// Fills and blending over pixel rows, bit for bit as the software renderer
+// does them. A fill's levels all go through the same steps, which the
+// compiler does many at once; a copy's pixels each blend by their own
+// alpha, so their four levels are spread into the four 16-bit lanes of one
+// 64-bit word: one multiplication and one division by 255 done as shifts,
+// instead of four of each.
 #include "graphics/blending.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -29,6 +32,10 @@ uint32_t* RowOf(const PixelPlane& plane, int32_t y) { return plane.Pixels + size
 uint32_t Times(uint32_t level, uint32_t by) { return level * by / 255; }
 
 }  // namespace
+
+void FillArea(const PixelPlane& to, const Rect& area, uint32_t pixel) {
+  for (int32_t y = area.Top; y < area.Bottom; ++y) std::fill(RowOf(to, y) + area.Left, RowOf(to, y) + area.Right, pixel);
+}
 
 void BlendFill(const PixelPlane& to, const Rect& area, PackedColor color) {
   uint32_t a = color >> 24;

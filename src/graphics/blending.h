@@ -1,7 +1,7 @@
-// The two see-through drawings the software renderer spends most of a
-// frame on, worked out here to the very bit it gives but several times
-// faster: a colour laid over an area, and a picture laid over with its
-// levels and alpha multiplied first. Every division by 255 rounds down, as
+// The fills and the two see-through drawings the software renderer spends
+// most of a frame on, worked out here to the very bit it gives but several
+// times faster: a colour laid over an area, and a picture laid over with
+// its levels and alpha multiplied first. Every division by 255 rounds down, as
 // the renderer's does; the arithmetic is integer only, so every system
 // makes the same pixels. Plain arithmetic over pixel rows (A8R8G8B8).
 #pragma once
@@ -10,6 +10,9 @@
 
 #include "graphics/screen.h"
 #include "graphics/shown_picture.h"
+
+// Every pixel of the area (already inside the plane) set to pixel.
+void FillArea(const PixelPlane& to, const Rect& area, uint32_t pixel);
 
 // A colour whose alpha is below 255 over the area (already inside the
 // plane): each level becomes level x (255 - alpha) / 255 plus the colour's

@@ -104,25 +104,23 @@ SDL_Color VertexColor(PackedColor color) {
   return {uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color), uint8_t(color >> 24)};
 }
 
-// Fills on an offscreen back buffer are filled in straight, as the software
-// renderer would fill them: opaque ones by SDL, see-through ones blended here.
+// Fills on an offscreen back buffer are filled in straight: opaque ones
+// stored plainly (SDL's own fill streams past the cache, and the blits and
+// the present that read the pixels next then wait for memory), see-through
+// ones blended as the software renderer blends them.
 void FlushFills() {
   if (pendingFills.empty()) return;
-  SDL_Surface* target = OffscreenSurface();
-  if (target && (pendingColor >> 24) == 255) {
+  if (SDL_Surface* target = OffscreenSurface()) {
     SDL_RenderFlush(device.Renderer);
-    SDL_FillRects(target, pendingFills.data(), int(pendingFills.size()),
-                  SDL_MapRGBA(target->format, (pendingColor >> 16) & 0xFF, (pendingColor >> 8) & 0xFF,
-                              pendingColor & 0xFF, 255));
-    pendingFills.clear();
-    return;
-  }
-  if (target) {
-    SDL_RenderFlush(device.Renderer);
+    bool opaque = (pendingColor >> 24) == 255;
     for (const SDL_Rect& fill : pendingFills) {
       Rect area = {std::max(fill.x, 0), std::max(fill.y, 0), std::min(fill.x + fill.w, target->w),
                    std::min(fill.y + fill.h, target->h)};
-      if (area.Right > area.Left && area.Bottom > area.Top) BlendFill(PlaneOf(target), area, pendingColor);
+      if (area.Right <= area.Left || area.Bottom <= area.Top) continue;
+      if (opaque)
+        FillArea(PlaneOf(target), area, pendingColor);
+      else
+        BlendFill(PlaneOf(target), area, pendingColor);
     }
     pendingFills.clear();
     return;
@@ -147,6 +145,11 @@ void SettleDrawing(bool coversPicture) {
   if (!clearPending) return;
   clearPending = false;
   if (coversPicture) return;
+  if (SDL_Surface* target = OffscreenSurface()) {
+    SDL_RenderFlush(device.Renderer);
+    FillArea(PlaneOf(target), {0, 0, target->w, target->h}, 0);
+    return;
+  }
   SDL_SetRenderDrawColor(device.Renderer, 0, 0, 0, 0);
   SDL_RenderClear(device.Renderer);
 }
@@ -207,25 +210,11 @@ void DrawCopies(DeviceTexture& texture, const DeviceCopy* copies, uint32_t count
   }
 }
 
-// An opaque fill is cut where its rows meet 64-byte boundaries: the
-// software renderer streams whole aligned runs past the cache, and a run
-// that shares a cache line with plainly written pixels stalls it, three
-// times slower than the same fill cut like this.
 void DrawFill(const Rect& rect, PackedColor color) {
   if (clearPending) SettleDrawing((color >> 24) == 255 && Covers(rect));
   if (!pendingFills.empty() && color != pendingColor) FlushFills();
   pendingColor = color;
-  int32_t alignedLeft = (rect.Left + 15) & ~15, alignedRight = rect.Right & ~15;
-  bool cut = (color >> 24) == 255 && rect.Left >= 0 && alignedRight - alignedLeft >= 16 &&
-             (alignedLeft != rect.Left || alignedRight != rect.Right);
-  int32_t height = rect.Bottom - rect.Top;
-  if (!cut) {
-    pendingFills.push_back({rect.Left, rect.Top, rect.Right - rect.Left, height});
-    return;
-  }
-  if (alignedLeft > rect.Left) pendingFills.push_back({rect.Left, rect.Top, alignedLeft - rect.Left, height});
-  pendingFills.push_back({alignedLeft, rect.Top, alignedRight - alignedLeft, height});
-  if (rect.Right > alignedRight) pendingFills.push_back({alignedRight, rect.Top, rect.Right - alignedRight, height});
+  pendingFills.push_back({rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top});
 }
 
 void DrawGradient(DeviceTexture& picture, const Rect& rect) {
