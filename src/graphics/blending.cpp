@@ -33,6 +33,12 @@ uint32_t Times(uint32_t level, uint32_t by) { return level * by / 255; }
 
 }  // namespace
 
+void CopyArea(const PixelPlane& from, int32_t fromLeft, int32_t fromTop, const PixelPlane& to, const Rect& area) {
+  size_t bytes = size_t(area.Right - area.Left) * 4;
+  for (int32_t y = area.Top; y < area.Bottom; ++y)
+    std::memcpy(RowOf(to, y) + area.Left, RowOf(from, fromTop + y - area.Top) + fromLeft, bytes);
+}
+
 void FillArea(const PixelPlane& to, const Rect& area, uint32_t pixel) {
   for (int32_t y = area.Top; y < area.Bottom; ++y) std::fill(RowOf(to, y) + area.Left, RowOf(to, y) + area.Right, pixel);
 }

@@ -11,6 +11,10 @@
 #include "graphics/screen.h"
 #include "graphics/shown_picture.h"
 
+// The picture's pixels from (fromLeft, fromTop) copied as they are over the
+// area of `to` (both already inside their planes), row by row.
+void CopyArea(const PixelPlane& from, int32_t fromLeft, int32_t fromTop, const PixelPlane& to, const Rect& area);
+
 // Every pixel of the area (already inside the plane) set to pixel.
 void FillArea(const PixelPlane& to, const Rect& area, uint32_t pixel);
 

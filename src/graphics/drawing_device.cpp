@@ -56,15 +56,20 @@ bool ClipBlit(SDL_Rect& src, SDL_Rect& dest, int32_t fromW, int32_t fromH, int32
 }
 
 // A see-through or tinted copy is blended here, bit for bit as SDL's
-// modulated blit would, at a fraction of its cost; while SDL holds the
-// picture run-length coded (its pixels put away) SDL blends it.
-bool BlendStraight(DeviceTexture& texture, SDL_Surface* target, SDL_Rect src, SDL_Rect dest, uint8_t r, uint8_t g,
-                   uint8_t b, uint8_t a) {
+// modulated blit would, at a fraction of its cost, and an opaque one as it
+// is copied here (in the page SDL's copy calls out of the program for every
+// row); while SDL holds the picture run-length coded (its pixels put away)
+// SDL blits it.
+bool BlitOurselves(DeviceTexture& texture, SDL_Surface* target, SDL_Rect src, SDL_Rect dest, uint8_t r, uint8_t g,
+                   uint8_t b, uint8_t a, bool blend) {
   SDL_Surface* from = texture.Surface;
   if (!from->pixels || (from->flags & SDL_RLEACCEL)) return false;
-  if (ClipBlit(src, dest, from->w, from->h, target->w, target->h))
-    BlendModulated(PlaneOf(from), src.x, src.y, PlaneOf(target), {dest.x, dest.y, dest.x + dest.w, dest.y + dest.h},
-                   r, g, b, a);
+  if (!ClipBlit(src, dest, from->w, from->h, target->w, target->h)) return true;
+  Rect area = {dest.x, dest.y, dest.x + dest.w, dest.y + dest.h};
+  if (blend)
+    BlendModulated(PlaneOf(from), src.x, src.y, PlaneOf(target), area, r, g, b, a);
+  else
+    CopyArea(PlaneOf(from), src.x, src.y, PlaneOf(target), area);
   return true;
 }
 
@@ -79,8 +84,9 @@ bool BlitStraight(DeviceTexture& texture, const SDL_Rect& src, const SDL_Rect& d
   SDL_RenderFlush(device.Renderer);
   uint32_t modulation = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
   SDL_BlendMode blend = (texture.Opaque && a == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  if (blend == SDL_BLENDMODE_BLEND && modulation != 0xFFFFFFFF && BlendStraight(texture, target, src, dest, r, g, b, a))
-    return true;
+  bool modulated = modulation != 0xFFFFFFFF;
+  if (blend == SDL_BLENDMODE_BLEND ? modulated : !modulated)
+    if (BlitOurselves(texture, target, src, dest, r, g, b, a, blend == SDL_BLENDMODE_BLEND)) return true;
   if (modulation != texture.SurfaceModulation || int(blend) != texture.SurfaceBlend) {
     SDL_SetSurfaceRLE(texture.Surface, texture.Keyed && !texture.Opaque && modulation == 0xFFFFFFFF);
     SDL_SetSurfaceColorMod(texture.Surface, r, g, b);
