@@ -133,7 +133,9 @@ TEST(HostileFiles, TemporariesLeftByACutOffSaveAreRemovedNothingElse) {
   GTEST_SKIP() << "the tests' run-time cannot make symbolic links on Windows";
 #else
   Scene scene("files-leftovers", Planted::Regular);
-  for (const char* name : {"f.123-0.tmp", "f.99999999-17.tmp", "f.tmp", "g.1-0.tmp", "f.notes"})
+  // No process has a number past the kernel's largest (4194304); a small
+  // number may well be a running kernel thread.
+  for (const char* name : {"f.4194305-0.tmp", "f.99999999-17.tmp", "f.tmp", "g.1-0.tmp", "f.notes"})
     WriteFile(scene.Folder + name, "x");
   fs::create_symlink(scene.Victim, scene.Folder + "f.5-5.tmp");
   RemoveLeftoverTemporaries(scene.Path);
