@@ -7,9 +7,12 @@
 // no clear under an opaque cover, and the cheapest SDL call for each: a
 // surface blit for every copy at its own size (run-length coded for a
 // keyed picture shown as it is), SDL_FillRects for opaque fills, the
-// renderer only for what is turned, stretched or blended. The two pictures are compared first;
-// when they differ by one pixel level the benchmark says so and prints no
-// ratio. Run after a build: bench/bench_screens [--save DIR] (writes both
+// renderer only for what is turned, stretched or blended, each picture told
+// only what changes. The game's frame is timed from its clear to its
+// present; the state put back before it is the benchmark's, untimed. The
+// two pictures are compared before and after the timed frames; when they
+// differ by one pixel level the benchmark says so and prints no ratio.
+// Run after a build: bench/bench_screens [--save DIR] (writes both
 // pictures of each screen as PNG into DIR when asked).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -58,8 +61,9 @@ namespace {
 // The state a screen's frame starts from, copied back before every frame
 // so that moving objects draw the same picture each time: every variable
 // the state dump shows of the world, the forces and classic mode, and the
-// supplies the gauges draw.
-constexpr DumpVariable kSupplies[] = {Variable("Fuel", Fuel), Variable("Ammo", Ammo)};
+// supplies, score and misses the band draws.
+constexpr DumpVariable kSupplies[] = {Variable("Fuel", Fuel), Variable("Ammo", Ammo), Variable("Score", Score),
+                                      Variable("SoldiersMissed", SoldiersMissed)};
 
 std::vector<std::span<const DumpVariable>> SceneTables() {
   return {WorldDumpTable(), ForcesDumpTable(), ClassicDumpTable(), kSupplies};
@@ -196,8 +200,9 @@ const Screenplay kScreens[] = {
 std::string saveFolder;
 const uint8_t kIdentity[3][256] = {};
 
-void OurFrame(const Screenplay& screen, const Snapshot& start) {
-  Put(start);
+// One frame as the game draws it, from the state put back before it (the
+// putting back is the benchmark's, not the game's, and is not timed).
+void OurFrame(const Screenplay& screen) {
   PrepareFrame();
   screen.Run();
   DevicePresent(GammaLevels[0], GammaLevels[1], GammaLevels[2]);
@@ -209,6 +214,24 @@ void Save(const std::vector<uint32_t>& pixels, const std::string& file) {
     for (int i = 0; i < 256; ++i) levels[c][i] = uint8_t(i);
   ImagePixels picture{640, 480, pixels};
   SavePicturePng(picture, levels, saveFolder + "/" + file);
+}
+
+// Colour levels only: the alpha left in the back buffer is never shown.
+std::string Difference(const std::vector<uint32_t>& ours, const std::vector<uint32_t>& plain) {
+  int64_t differing = 0;
+  int worst = 0;
+  for (size_t i = 0; i < ours.size(); ++i) {
+    uint32_t a = ours[i], b = plain[i];
+    int pixelWorst = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+      pixelWorst = std::max(pixelWorst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    if (pixelWorst) ++differing, worst = std::max(worst, pixelWorst);
+  }
+  if (!differing) return "";
+  char why[160];
+  std::snprintf(why, sizeof why, "the pictures differ: %lld pixels, by up to %d levels; no ratio",
+                static_cast<long long>(differing), worst);
+  return why;
 }
 
 void Compare(benchmark::State& state, const Screenplay& screen) {
@@ -230,42 +253,40 @@ void Compare(benchmark::State& state, const Screenplay& screen) {
     Save(ours, std::string(screen.Name) + "-ours.png");
     Save(plain, std::string(screen.Name) + "-bare.png");
   }
-  // Colour levels only: the alpha left in the back buffer is never shown.
-  int64_t differing = 0;
-  int worst = 0;
-  for (size_t i = 0; i < ours.size(); ++i) {
-    uint32_t a = ours[i], b = plain[i];
-    int pixelWorst = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-      pixelWorst = std::max(pixelWorst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-    if (pixelWorst) ++differing, worst = std::max(worst, pixelWorst);
-  }
-  if (differing) {
-    char why[160];
-    std::snprintf(why, sizeof why, "the pictures differ: %lld pixels, by up to %d levels; no ratio",
-                  static_cast<long long>(differing), worst);
-    state.SkipWithError(why);
+  std::string differs = Difference(ours, plain);
+  if (!differs.empty()) {
+    state.SkipWithError(differs.c_str());
     return;
   }
   using Clock = std::chrono::steady_clock;
   Clock::duration oursTime{}, bareTime{};
   for (auto _ : state) {
+    Put(start);
     Clock::time_point t0 = Clock::now();
-    OurFrame(screen, start);
+    OurFrame(screen);
     Clock::time_point t1 = Clock::now();
     bare.Frame();
     oursTime += t1 - t0;
     bareTime += Clock::now() - t1;
+  }
+  // The frames timed drew the picture compared, to the last one.
+  ReadBackBuffer(ours);
+  differs = Difference(ours, bare.Pixels());
+  if (!differs.empty()) {
+    state.SkipWithError(("after the timed frames, " + differs).c_str());
+    return;
   }
   // A frame that repeats the last one exactly, as the menu's do, is not
   // drawn at all: its cost beside the drawn frame's.
   SetDeviceRedrawsRepeats(false);
   Clock::duration repeatTime{};
   constexpr int kRepeats = 50;
-  OurFrame(screen, start);
+  Put(start);
+  OurFrame(screen);
   for (int i = 0; i < kRepeats; ++i) {
+    Put(start);
     Clock::time_point t0 = Clock::now();
-    OurFrame(screen, start);
+    OurFrame(screen);
     repeatTime += Clock::now() - t0;
   }
   SetDeviceRedrawsRepeats(true);

@@ -4,7 +4,7 @@
 // an opaque cover, and the cheapest SDL call for each: a surface blit for
 // every copy at its own size (run-length coded for a keyed picture shown as
 // it is), SDL_FillRects for opaque fills, the renderer only for what is
-// turned, stretched or blended. The screens benchmark races it against the
+// turned, stretched or blended, each surface told only what changes. The screens benchmark races it against the
 // game's own drawing; the window benchmark's floor program shows it.
 #pragma once
 
@@ -32,9 +32,20 @@ inline bool Opaque(const ImagePixels& image) {
 }
 
 // One SDL call of the replay, planned once.
+// What a picture's surface was last told, so that a step tells it only
+// changes (as the game's own device does).
+struct SurfaceState {
+  SDL_Surface* Surface = nullptr;
+  bool Keyed = false;
+  bool Rle = false;
+  SDL_Color Mod = {255, 255, 255, 255};
+  SDL_BlendMode Blend = SDL_BLENDMODE_BLEND;
+};
+
 struct Step {
   enum Kind { Clear, Copy, CopyEx, Fills, Geometry } What = Clear;
   SDL_Texture* Texture = nullptr;
+  SurfaceState* From = nullptr;  // Copy: the texture's pixels as a surface
   SDL_BlendMode Blend = SDL_BLENDMODE_BLEND;
   SDL_Color Mod = {255, 255, 255, 255};
   SDL_ScaleMode Scale = SDL_ScaleModeNearest;
@@ -54,8 +65,7 @@ struct PlainReplay {
   SDL_Surface* Shown = nullptr;
   SDL_Renderer* Renderer = nullptr;
   std::map<std::pair<const ImagePixels*, uint32_t>, SDL_Texture*> Made;  // picture and baked tint
-  std::map<SDL_Texture*, SDL_Surface*> Surfaces;  // each texture's pixels as a surface of their own
-  std::map<SDL_Texture*, bool> Keyed;
+  std::map<SDL_Texture*, SurfaceState> Surfaces;  // each texture's pixels as a surface of their own
   std::vector<SDL_Texture*> Gradients;
   std::map<std::pair<int, std::vector<uint32_t>>, SDL_Texture*> Baked;  // by width and pixels
   std::vector<Step> Steps;
@@ -68,7 +78,7 @@ struct PlainReplay {
   ~PlainReplay() {
     for (auto& [key, texture] : Made) SDL_DestroyTexture(texture);
     for (SDL_Texture* texture : Gradients) SDL_DestroyTexture(texture);
-    for (auto& [texture, surface] : Surfaces) SDL_FreeSurface(surface);
+    for (auto& [texture, state] : Surfaces) SDL_FreeSurface(state.Surface);
     SDL_DestroyRenderer(Renderer);
     SDL_FreeSurface(Surface);
     SDL_FreeSurface(Shown);
@@ -81,9 +91,11 @@ struct PlainReplay {
     for (int y = 0; y < h; ++y)
       std::memcpy(static_cast<uint8_t*>(surface->pixels) + size_t(y) * surface->pitch, &pixels[size_t(y) * w],
                   size_t(w) * 4);
-    Surfaces[texture] = surface;
-    Keyed[texture] = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) % 255 == 0; }) &&
-                     !std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) == 255; });
+    SurfaceState& state = Surfaces[texture];
+    state.Surface = surface;
+    state.Keyed = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) % 255 == 0; }) &&
+                  !std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) == 255; });
+    SDL_SetSurfaceBlendMode(surface, state.Blend);
     return texture;
   }
 
@@ -260,6 +272,8 @@ struct PlainReplay {
         ++i;
       }
     }
+    for (Step& step : Steps)
+      if (step.What == Step::Copy) step.From = &Surfaces[step.Texture];
   }
 
   void Frame() {
@@ -273,14 +287,19 @@ struct PlainReplay {
         case Step::Copy:
           if (s.Src.w == s.Dest.w && s.Src.h == s.Dest.h) {
             SDL_RenderFlush(Renderer);
-            SDL_Surface* from = Surfaces[s.Texture];
+            SurfaceState& from = *s.From;
             bool plain = (s.Mod.r & s.Mod.g & s.Mod.b & s.Mod.a) == 255;
-            SDL_SetSurfaceRLE(from, Keyed[s.Texture] && plain && s.Blend == SDL_BLENDMODE_BLEND);
-            SDL_SetSurfaceColorMod(from, s.Mod.r, s.Mod.g, s.Mod.b);
-            SDL_SetSurfaceAlphaMod(from, s.Mod.a);
-            SDL_SetSurfaceBlendMode(from, s.Blend);
+            bool rle = from.Keyed && plain && s.Blend == SDL_BLENDMODE_BLEND;
+            if (rle != from.Rle) SDL_SetSurfaceRLE(from.Surface, rle);
+            if (s.Mod.r != from.Mod.r || s.Mod.g != from.Mod.g || s.Mod.b != from.Mod.b)
+              SDL_SetSurfaceColorMod(from.Surface, s.Mod.r, s.Mod.g, s.Mod.b);
+            if (s.Mod.a != from.Mod.a) SDL_SetSurfaceAlphaMod(from.Surface, s.Mod.a);
+            if (s.Blend != from.Blend) SDL_SetSurfaceBlendMode(from.Surface, s.Blend);
+            from.Rle = rle;
+            from.Mod = s.Mod;
+            from.Blend = s.Blend;
             SDL_Rect src = s.Src, dest = s.Dest;
-            SDL_BlitSurface(from, &src, Surface, &dest);
+            SDL_BlitSurface(from.Surface, &src, Surface, &dest);
             break;
           }
           [[fallthrough]];

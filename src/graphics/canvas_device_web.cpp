@@ -127,6 +127,12 @@ constexpr int32_t kJoinedGap = 8;
 void PresentOnCanvas() {
   SDL_RenderFlush(device.Renderer);
   bool all = TakeRamp();
+  // A back buffer left as the last present found it is what the canvas
+  // shows already: not a row needs comparing (the menu's held frames).
+  if (!all && device.PictureUnchanged) {
+    WaitForNextPass();
+    return;
+  }
   int32_t top = -1, bottom = -1;
   for (int32_t y = 0; y < device.Height; ++y) {
     if (!ShadeRow(y, all)) continue;

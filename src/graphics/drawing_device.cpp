@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "graphics/blending.h"
 #include "graphics/device_state.h"
 #include "graphics/render_device.h"
 
@@ -37,6 +38,41 @@ void Prepare(DeviceTexture& texture, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
   }
 }
 
+PixelPlane PlaneOf(SDL_Surface* surface) {
+  return {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
+}
+
+// The part of a blit that lands: the source cut to its picture and the
+// destination to the back buffer, by the same amounts, as SDL's blit cuts them.
+bool ClipBlit(SDL_Rect& src, SDL_Rect& dest, int32_t fromW, int32_t fromH, int32_t toW, int32_t toH) {
+  int32_t w = std::min(src.w, fromW - src.x), h = std::min(src.h, fromH - src.y);
+  int32_t left = std::max({0, -src.x, -dest.x}), top = std::max({0, -src.y, -dest.y});
+  w = std::min(w - left, toW - dest.x - left);
+  h = std::min(h - top, toH - dest.y - top);
+  if (w <= 0 || h <= 0) return false;
+  src = {src.x + left, src.y + top, w, h};
+  dest = {dest.x + left, dest.y + top, w, h};
+  return true;
+}
+
+// A see-through or tinted copy is blended here, bit for bit as SDL's
+// modulated blit would, at a fraction of its cost, and an opaque one as it
+// is copied here (in the page SDL's copy calls out of the program for every
+// row); while SDL holds the picture run-length coded (its pixels put away)
+// SDL blits it.
+bool BlitOurselves(DeviceTexture& texture, SDL_Surface* target, SDL_Rect src, SDL_Rect dest, uint8_t r, uint8_t g,
+                   uint8_t b, uint8_t a, bool blend) {
+  SDL_Surface* from = texture.Surface;
+  if (!from->pixels || (from->flags & SDL_RLEACCEL)) return false;
+  if (!ClipBlit(src, dest, from->w, from->h, target->w, target->h)) return true;
+  Rect area = {dest.x, dest.y, dest.x + dest.w, dest.y + dest.h};
+  if (blend)
+    BlendModulated(PlaneOf(from), src.x, src.y, PlaneOf(target), area, r, g, b, a);
+  else
+    CopyArea(PlaneOf(from), src.x, src.y, PlaneOf(target), area);
+  return true;
+}
+
 // On an offscreen back buffer, a copy at the picture's own size is a plain
 // surface blit, the very blit the software renderer makes of it, without
 // its queue; a keyed picture shown as it is goes run-length coded. Whatever
@@ -48,6 +84,9 @@ bool BlitStraight(DeviceTexture& texture, const SDL_Rect& src, const SDL_Rect& d
   SDL_RenderFlush(device.Renderer);
   uint32_t modulation = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
   SDL_BlendMode blend = (texture.Opaque && a == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  bool modulated = modulation != 0xFFFFFFFF;
+  if (blend == SDL_BLENDMODE_BLEND ? modulated : !modulated)
+    if (BlitOurselves(texture, target, src, dest, r, g, b, a, blend == SDL_BLENDMODE_BLEND)) return true;
   if (modulation != texture.SurfaceModulation || int(blend) != texture.SurfaceBlend) {
     SDL_SetSurfaceRLE(texture.Surface, texture.Keyed && !texture.Opaque && modulation == 0xFFFFFFFF);
     SDL_SetSurfaceColorMod(texture.Surface, r, g, b);
@@ -71,16 +110,24 @@ SDL_Color VertexColor(PackedColor color) {
   return {uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color), uint8_t(color >> 24)};
 }
 
-// Opaque fills on an offscreen back buffer are filled in straight, as the
-// software renderer would fill them.
+// Fills on an offscreen back buffer are filled in straight: opaque ones
+// stored plainly (SDL's own fill streams past the cache, and the blits and
+// the present that read the pixels next then wait for memory), see-through
+// ones blended as the software renderer blends them.
 void FlushFills() {
   if (pendingFills.empty()) return;
-  SDL_Surface* target = OffscreenSurface();
-  if (target && (pendingColor >> 24) == 255) {
+  if (SDL_Surface* target = OffscreenSurface()) {
     SDL_RenderFlush(device.Renderer);
-    SDL_FillRects(target, pendingFills.data(), int(pendingFills.size()),
-                  SDL_MapRGBA(target->format, (pendingColor >> 16) & 0xFF, (pendingColor >> 8) & 0xFF,
-                              pendingColor & 0xFF, 255));
+    bool opaque = (pendingColor >> 24) == 255;
+    for (const SDL_Rect& fill : pendingFills) {
+      Rect area = {std::max(fill.x, 0), std::max(fill.y, 0), std::min(fill.x + fill.w, target->w),
+                   std::min(fill.y + fill.h, target->h)};
+      if (area.Right <= area.Left || area.Bottom <= area.Top) continue;
+      if (opaque)
+        FillArea(PlaneOf(target), area, pendingColor);
+      else
+        BlendFill(PlaneOf(target), area, pendingColor);
+    }
     pendingFills.clear();
     return;
   }
@@ -104,6 +151,11 @@ void SettleDrawing(bool coversPicture) {
   if (!clearPending) return;
   clearPending = false;
   if (coversPicture) return;
+  if (SDL_Surface* target = OffscreenSurface()) {
+    SDL_RenderFlush(device.Renderer);
+    FillArea(PlaneOf(target), {0, 0, target->w, target->h}, 0);
+    return;
+  }
   SDL_SetRenderDrawColor(device.Renderer, 0, 0, 0, 0);
   SDL_RenderClear(device.Renderer);
 }
@@ -164,25 +216,11 @@ void DrawCopies(DeviceTexture& texture, const DeviceCopy* copies, uint32_t count
   }
 }
 
-// An opaque fill is cut where its rows meet 64-byte boundaries: the
-// software renderer streams whole aligned runs past the cache, and a run
-// that shares a cache line with plainly written pixels stalls it, three
-// times slower than the same fill cut like this.
 void DrawFill(const Rect& rect, PackedColor color) {
   if (clearPending) SettleDrawing((color >> 24) == 255 && Covers(rect));
   if (!pendingFills.empty() && color != pendingColor) FlushFills();
   pendingColor = color;
-  int32_t alignedLeft = (rect.Left + 15) & ~15, alignedRight = rect.Right & ~15;
-  bool cut = (color >> 24) == 255 && rect.Left >= 0 && alignedRight - alignedLeft >= 16 &&
-             (alignedLeft != rect.Left || alignedRight != rect.Right);
-  int32_t height = rect.Bottom - rect.Top;
-  if (!cut) {
-    pendingFills.push_back({rect.Left, rect.Top, rect.Right - rect.Left, height});
-    return;
-  }
-  if (alignedLeft > rect.Left) pendingFills.push_back({rect.Left, rect.Top, alignedLeft - rect.Left, height});
-  pendingFills.push_back({alignedLeft, rect.Top, alignedRight - alignedLeft, height});
-  if (rect.Right > alignedRight) pendingFills.push_back({alignedRight, rect.Top, rect.Right - alignedRight, height});
+  pendingFills.push_back({rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top});
 }
 
 void DrawGradient(DeviceTexture& picture, const Rect& rect) {

@@ -1,7 +1,8 @@
 // The drawing path's shortcuts draw exactly what the plain calls would:
 // tinted keyed pictures kept ready-tinted, opaque gradients kept as
-// pictures, the clear left out under a full cover, fills batched and cut
-// at aligned columns. Also which OpenGL renderers count as the processor's.
+// pictures, the clear left out under a full cover, fills batched and
+// filled or blended by the device at any column. Also which OpenGL
+// renderers count as the processor's.
 #include <gtest/gtest.h>
 
 #include <string>

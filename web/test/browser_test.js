@@ -396,6 +396,62 @@ async function cpuShare(profile, page, seconds) {
   return (browserCpuSeconds(profile) - cpu) / ((Date.now() - started) / 1000);
 }
 
+const MEASURED_TURNS = 3;
+
+// A game flown and bombed by key presses on the real clock: the browser's
+// share of a core over ten seconds, and the presents and animation frames
+// a second. The first turn also tells whether the sound waited for a key.
+async function busyGameCpu(context, profile, tellSound) {
+  const page = await context.newPage();
+  // As in a browser that waits for a gesture: the page's sound starts held.
+  await page.addInitScript(() => {
+    const Original = window.AudioContext;
+    window.AudioContext = function(...args) {
+      const context = new Original(...args);
+      context.suspend();
+      return context;
+    };
+  });
+  await page.goto(siteUrl('index.html'));
+  await page.mouse.click(10, 10);
+  await page.waitForFunction(() => window.Module && Module.skyrattlerPasses > 0, null, {timeout: 60000});
+  await page.waitForTimeout(7000);
+  const soundBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext.state);
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(500);
+  const soundAfter = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext.state);
+  if (tellSound) console.log('sound before the first key: ' + soundBefore + ', after it: ' + soundAfter);
+  await page.waitForTimeout(2000);
+  await page.keyboard.down('ArrowRight');
+  await page.keyboard.down('Space');
+  const before = await page.evaluate(() => [Module.skyrattlerPasses, performance.now()]);
+  const cpu = await cpuShare(profile, page, 10);
+  const after = await page.evaluate(() => [Module.skyrattlerPasses, performance.now()]);
+  const rate = (after[0] - before[0]) / ((after[1] - before[1]) / 1000);
+  const frames = await page.evaluate(() => new Promise(resolve => {
+    let count = 0;
+    const start = performance.now();
+    function tick() {
+      if (++count === 120) resolve(count / ((performance.now() - start) / 1000));
+      else requestAnimationFrame(tick);
+    }
+    requestAnimationFrame(tick);
+  }));
+  await page.close();
+  return {cpu, rate, frames};
+}
+
+// The floor in the same browser: a plain page putting a picture of the
+// same size on its canvas every frame.
+async function plainCanvasCpu(context, profile) {
+  const plain = await context.newPage();
+  await plain.goto(siteUrl('plain_canvas.html'));
+  await plain.waitForFunction(() => window.plainCanvasFrames > 60, null, {timeout: 30000});
+  const cpu = await cpuShare(profile, plain, 10);
+  await plain.close();
+  return cpu;
+}
+
 async function measure(work) {
   const size = compressedSize();
   console.log('download: ' + (size.plain / 1048576).toFixed(2) + ' MB, ' + (size.total / 1048576).toFixed(2) +
@@ -412,55 +468,23 @@ async function measure(work) {
     console.log('busy game, virtual clock, unpaced: ' +
                 Math.round(passes / ((busy.endedMs - busy.loadedMs) / 1000)) + ' passes a second at most');
     await busy.page.close();
-    // The real clock: a game flown and bombed by key presses, counted by
-    // presents over ten seconds.
-    const page = await context.newPage();
-    // As in a browser that waits for a gesture: the page's sound starts held.
-    await page.addInitScript(() => {
-      const Original = window.AudioContext;
-      window.AudioContext = function(...args) {
-        const context = new Original(...args);
-        context.suspend();
-        return context;
-      };
-    });
-    await page.goto(siteUrl('index.html'));
-    await page.mouse.click(10, 10);
-    await page.waitForFunction(() => window.Module && Module.skyrattlerPasses > 0, null, {timeout: 60000});
-    await page.waitForTimeout(7000);
-    const soundBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext.state);
-    await page.keyboard.press('Enter');
-    await page.waitForTimeout(500);
-    const soundAfter = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext.state);
-    console.log('sound before the first key: ' + soundBefore + ', after it: ' + soundAfter);
-    await page.waitForTimeout(2000);
-    await page.keyboard.down('ArrowRight');
-    await page.keyboard.down('Space');
-    const before = await page.evaluate(() => [Module.skyrattlerPasses, performance.now()]);
-    const gameCpu = await cpuShare(profile, page, 10);
-    const after = await page.evaluate(() => [Module.skyrattlerPasses, performance.now()]);
-    const rate = (after[0] - before[0]) / ((after[1] - before[1]) / 1000);
-    const frames = await page.evaluate(() => new Promise(resolve => {
-      let count = 0;
-      const start = performance.now();
-      function tick() {
-        if (++count === 120) resolve(count / ((performance.now() - start) / 1000));
-        else requestAnimationFrame(tick);
-      }
-      requestAnimationFrame(tick);
-    }));
-    console.log('busy game, real clock: ' + rate.toFixed(1) + ' passes a second at ' + frames.toFixed(1) +
-                ' animation frames a second');
-    await page.close();
-    // The floor in the same browser: a plain page putting a picture of the
-    // same size on its canvas every frame.
-    const plain = await context.newPage();
-    await plain.goto(siteUrl('plain_canvas.html'));
-    await plain.waitForFunction(() => window.plainCanvasFrames > 60, null, {timeout: 30000});
-    const plainCpu = await cpuShare(profile, plain, 10);
-    await plain.close();
-    console.log('processor, all of the browser: busy game ' + (100 * gameCpu).toFixed(1) + ' % of a core, plain canvas ' +
-                'page ' + (100 * plainCpu).toFixed(1) + ' %: ' + (gameCpu / plainCpu).toFixed(2) + ' times the plain page');
+    // The real clock against the floor, in turns: the machine's other work
+    // comes and goes, so each turn's ratio is printed and the middle one
+    // stands for the page.
+    const ratios = [];
+    for (let turn = 1; turn <= MEASURED_TURNS; turn++) {
+      const game = await busyGameCpu(context, profile, turn === 1);
+      const plainCpu = await plainCanvasCpu(context, profile);
+      ratios.push(game.cpu / plainCpu);
+      console.log('busy game, real clock: ' + game.rate.toFixed(1) + ' passes a second at ' + game.frames.toFixed(1) +
+                  ' animation frames a second');
+      console.log('processor, all of the browser (turn ' + turn + '): busy game ' + (100 * game.cpu).toFixed(1) +
+                  ' % of a core, plain canvas page ' + (100 * plainCpu).toFixed(1) + ' %: ' +
+                  (game.cpu / plainCpu).toFixed(2) + ' times the plain page');
+    }
+    ratios.sort((a, b) => a - b);
+    console.log('processor, all of the browser: the busy game takes ' + ratios[(ratios.length - 1) >> 1].toFixed(2) +
+                ' times the plain page\'s (middle of ' + ratios.map(r => r.toFixed(2)).join(', ') + ')');
   } finally {
     await context.close();
   }

@@ -1,0 +1,85 @@
+// Fills and blending over pixel rows, bit for bit as the software renderer
+// does them. A fill's levels all go through the same steps, which the
+// compiler does many at once; a copy's pixels each blend by their own
+// alpha, so their four levels are spread into the four 16-bit lanes of one
+// 64-bit word: one multiplication and one division by 255 done as shifts,
+// instead of four of each.
+#include "graphics/blending.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+constexpr uint64_t kLanes = 0x00FF00FF00FF00FFull;
+constexpr uint64_t kOnes = 0x0001000100010001ull;
+
+// Blue, red, green and alpha, each in a lane of its own (bits 0, 16, 32, 48).
+uint64_t Spread(uint32_t pixel) { return (uint64_t(pixel & 0xFF00FF00u) << 24) | (pixel & 0x00FF00FFu); }
+uint32_t Gather(uint64_t lanes) { return uint32_t(lanes & 0x00FF00FFu) | uint32_t((lanes >> 24) & 0xFF00FF00u); }
+
+// Each lane (at most 255 x 255) divided by 255 and rounded down: for every
+// such x, x / 255 == (x + 1 + x / 256) / 256, and no lane carries into the next.
+uint64_t DivideBy255(uint64_t lanes) { return ((lanes + kOnes + ((lanes >> 8) & kLanes)) >> 8) & kLanes; }
+
+// The pixel's levels x keep / 255, plus levels already in lanes (their sum
+// stays within 255 when they are a colour premultiplied by 255 - keep).
+uint32_t Over(uint32_t pixel, uint32_t keep, uint64_t added) { return Gather(DivideBy255(Spread(pixel) * keep) + added); }
+
+uint32_t* RowOf(const PixelPlane& plane, int32_t y) { return plane.Pixels + size_t(y) * size_t(plane.Pitch); }
+
+uint32_t Times(uint32_t level, uint32_t by) { return level * by / 255; }
+
+}  // namespace
+
+void CopyArea(const PixelPlane& from, int32_t fromLeft, int32_t fromTop, const PixelPlane& to, const Rect& area) {
+  size_t bytes = size_t(area.Right - area.Left) * 4;
+  for (int32_t y = area.Top; y < area.Bottom; ++y)
+    std::memcpy(RowOf(to, y) + area.Left, RowOf(from, fromTop + y - area.Top) + fromLeft, bytes);
+}
+
+void FillArea(const PixelPlane& to, const Rect& area, uint32_t pixel) {
+  for (int32_t y = area.Top; y < area.Bottom; ++y) std::fill(RowOf(to, y) + area.Left, RowOf(to, y) + area.Right, pixel);
+}
+
+void BlendFill(const PixelPlane& to, const Rect& area, PackedColor color) {
+  uint32_t a = color >> 24;
+  // The renderer premultiplies the colour by its alpha once, then blends.
+  uint32_t pixel = a << 24 | Times((color >> 16) & 0xFF, a) << 16 | Times((color >> 8) & 0xFF, a) << 8 |
+                   Times(color & 0xFF, a);
+  uint8_t added[4];
+  std::memcpy(added, &pixel, 4);  // in the order the pixel's bytes lie in memory
+  uint32_t keep = 255 - a;
+  int32_t width = area.Right - area.Left;
+  // Level by level, the same steps for each: the compiler does many at once.
+  for (int32_t y = area.Top; y < area.Bottom; ++y) {
+    auto* bytes = reinterpret_cast<uint8_t*>(RowOf(to, y) + area.Left);
+    for (int32_t x = 0; x < width; ++x, bytes += 4)
+      for (int c = 0; c < 4; ++c) {
+        uint16_t kept = uint16_t(bytes[c] * keep);
+        bytes[c] = uint8_t(((kept + 1 + (kept >> 8)) >> 8) + added[c]);
+      }
+  }
+}
+
+void BlendModulated(const PixelPlane& from, int32_t fromLeft, int32_t fromTop, const PixelPlane& to,
+                    const Rect& area, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
+  int32_t width = area.Right - area.Left;
+  for (int32_t y = area.Top; y < area.Bottom; ++y) {
+    const uint32_t* source = RowOf(from, fromTop + y - area.Top) + fromLeft;
+    uint32_t* row = RowOf(to, y) + area.Left;
+    for (int32_t x = 0; x < width; ++x) {
+      uint32_t s = source[x];
+      uint32_t a = Times(s >> 24, alpha);
+      if (a == 0) continue;  // adds nothing and keeps every level: the pixel stays
+      uint32_t r = Times((s >> 16) & 0xFF, red), g = Times((s >> 8) & 0xFF, green), b = Times(s & 0xFF, blue);
+      if (a == 255) {
+        row[x] = 0xFF000000u | r << 16 | g << 8 | b;
+        continue;
+      }
+      uint32_t premultiplied = a << 24 | Times(r, a) << 16 | Times(g, a) << 8 | Times(b, a);
+      row[x] = Over(row[x], 255 - a, Spread(premultiplied));
+    }
+  }
+}

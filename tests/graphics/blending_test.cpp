@@ -1,0 +1,91 @@
+// The device's own blending against SDL's, bit for bit: the software
+// renderer's blended fill at every alpha over every level, and the surface
+// blit with colour and alpha modulation for a table of modulations over
+// every source alpha and level.
+#include "graphics/blending.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+SDL_Surface* NewSurface(int w, int h) { return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888); }
+
+PixelPlane PlaneOf(SDL_Surface* surface) {
+  return {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
+}
+
+// Every red and green level meet; blue and alpha vary alongside.
+void FillWithEveryLevel(SDL_Surface* surface) {
+  PixelPlane plane = PlaneOf(surface);
+  for (uint32_t y = 0; y < 256; ++y)
+    for (uint32_t x = 0; x < 256; ++x)
+      plane.Pixels[y * uint32_t(plane.Pitch) + x] = ((x * 7 + y) & 0xFF) << 24 | x << 16 | y << 8 | (255 - x);
+}
+
+// The first pixel that differs, or -1.
+int FirstDifference(SDL_Surface* a, SDL_Surface* b) {
+  PixelPlane pa = PlaneOf(a), pb = PlaneOf(b);
+  for (int y = 0; y < pa.Height; ++y)
+    for (int x = 0; x < pa.Width; ++x)
+      if (pa.Pixels[y * pa.Pitch + x] != pb.Pixels[y * pb.Pitch + x]) return y * pa.Width + x;
+  return -1;
+}
+
+TEST(Blending, FillMatchesTheRenderersBlendedFillAtEveryAlpha) {
+  SDL_Surface* theirs = NewSurface(256, 256);
+  SDL_Surface* ours = NewSurface(256, 256);
+  ASSERT_TRUE(theirs && ours);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(theirs);
+  ASSERT_TRUE(renderer);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  const uint32_t colours[] = {0x000000, 0xFFFFFF, 0x8040C0, 0x13F7A2};
+  for (uint32_t colour : colours)
+    for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+      FillWithEveryLevel(theirs);
+      FillWithEveryLevel(ours);
+      // A part of the plane only: what lies outside stays.
+      SDL_Rect area = {3, 0, 250, 255};
+      SDL_SetRenderDrawColor(renderer, uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour), uint8_t(alpha));
+      SDL_RenderFillRect(renderer, &area);
+      SDL_RenderFlush(renderer);
+      BlendFill(PlaneOf(ours), {3, 0, 253, 255}, alpha << 24 | colour);
+      ASSERT_EQ(FirstDifference(theirs, ours), -1) << std::hex << colour << " alpha " << std::dec << alpha;
+    }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(theirs);
+  SDL_FreeSurface(ours);
+}
+
+TEST(Blending, ModulatedCopyMatchesTheSurfaceBlitForEveryModulation) {
+  SDL_Surface* picture = NewSurface(256, 256);
+  SDL_Surface* theirs = NewSurface(256, 256);
+  SDL_Surface* ours = NewSurface(256, 256);
+  ASSERT_TRUE(picture && theirs && ours);
+  // Every source alpha against every red level; the destination has every level too.
+  PixelPlane source = PlaneOf(picture);
+  for (uint32_t y = 0; y < 256; ++y)
+    for (uint32_t x = 0; x < 256; ++x) source.Pixels[y * uint32_t(source.Pitch) + x] = x << 24 | y << 16 | (255 - y) << 8 | (x ^ y);
+  SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+  // Text colours, a see-through picture, a tint and both: white at full
+  // alpha is a plain blended copy, which SDL does another way.
+  const uint8_t modulations[][4] = {{128, 0, 0, 255}, {255, 255, 255, 128}, {255, 255, 255, 204}, {255, 255, 255, 1},
+                                    {0, 0, 0, 254},   {10, 200, 90, 255},   {255, 0, 255, 77},    {1, 2, 3, 4}};
+  for (const uint8_t* m : modulations) {
+    FillWithEveryLevel(theirs);
+    FillWithEveryLevel(ours);
+    SDL_SetSurfaceColorMod(picture, m[0], m[1], m[2]);
+    SDL_SetSurfaceAlphaMod(picture, m[3]);
+    SDL_Rect from = {1, 2, 250, 252}, to = {4, 3, 250, 252};
+    SDL_BlitSurface(picture, &from, theirs, &to);
+    BlendModulated(source, 1, 2, PlaneOf(ours), {4, 3, 254, 255}, m[0], m[1], m[2], m[3]);
+    ASSERT_EQ(FirstDifference(theirs, ours), -1) << int(m[0]) << "," << int(m[1]) << "," << int(m[2]) << "," << int(m[3]);
+  }
+  SDL_FreeSurface(picture);
+  SDL_FreeSurface(theirs);
+  SDL_FreeSurface(ours);
+}
+
+}  // namespace
