@@ -94,6 +94,8 @@ TEST(DrawRecorder, TheConsoleBackgroundIsRecordedByName) {
 TEST(NoDisplay, NothingToSaveAndAReportWithoutADeviceLine) {
   std::string folder = MakeTempFolder("graphics-nodisplay");
   AppFolder = folder;
+  // The lines the tests before wrote, which the report's checks below would see.
+  for (std::string& line : ConsoleLines) line.clear();
   EXPECT_FALSE(SavePresentedFrame(folder + "shot.png"));
   EXPECT_FALSE(PathExists(folder + "shot.png"));
   WriteVideoDriverInfo();
