@@ -1,20 +1,26 @@
-// The whole game on a desktop that treats it roughly: every signal that
-// ends a process by default, on every screen and while a start-up box is
-// shown; files of every kind far larger than any real one; a settings file
-// that cannot be read, is a folder or cannot be written, and a machine
-// without sound; leftovers of killed runs; a folder path near the system's
-// limit. Each run ends within seconds, and what the player keeps is safe.
+// The whole game on a desktop that treats it roughly: every way the system
+// asks a program to end (the signals that end a process by default, on
+// Windows Ctrl+C at its console, the window's close and the session's end),
+// on every screen and while a start-up box is shown; files of every kind far
+// larger than any real one; a settings file that cannot be read, is a folder
+// or cannot be written, and a machine without sound; leftovers of killed
+// runs; a folder path near the system's limit. Each run ends within seconds,
+// and what the player keeps is safe.
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <winioctl.h>
+#else
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "test_support.h"
@@ -28,7 +34,7 @@ constexpr double kLongestRunSeconds = 8;
 // The game's own recording of its keys has reached a line: the key script
 // was played that far.
 bool WaitForRecording(const std::string& path, const std::string& line) {
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 1500; ++i) {
     if (ReadFile(path).find(line) != std::string::npos) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -44,12 +50,6 @@ std::string GameFolder(const std::string& name) {
   return folder;
 }
 
-// A file of that size that takes no room on the disk.
-void Sparse(const std::string& path, uint64_t size, const std::string& start = "") {
-  WriteFile(path, start);
-  ASSERT_EQ(truncate(path.c_str(), off_t(size)), 0) << path;
-}
-
 std::string KeyScript(const std::string& folder, const std::string& lines) {
   std::string path = folder + "../keys.txt";
   WriteFile(path, lines);
@@ -60,8 +60,143 @@ const char* kModernGame = "2 RETURN down\n3 RETURN up\n";
 const char* kClassicTitle = "2 DOWN down\n3 DOWN up\n4 RETURN down\n5 RETURN up\n";
 const char* kConsoleOpen = "2 GRAVE down\n3 GRAVE up\n4 H down\n5 H up\n";
 
+#ifdef _WIN32
+// A file of that size that takes no room on the disk.
+void Sparse(const std::string& path, uint64_t size, const std::string& start = "") {
+  WriteFile(path, start);
+  HANDLE file = CreateFileW(fs::path(path).wstring().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+  DWORD returned = 0;
+  DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+  LARGE_INTEGER end;
+  end.QuadPart = LONGLONG(size);
+  EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file)) << path;
+  CloseHandle(file);
+}
+
+// The way a test asks a running game to close: Ctrl+C at the console.
+void AskToClose(BackgroundGame&) { ASSERT_TRUE(PressCtrlCAtTheConsole()) << GetLastError(); }
+
+unsigned long ThisProcess() { return GetCurrentProcessId(); }
+
+// The folder path that leaves no room for the game's names, and what the
+// game says of it.
+constexpr size_t kLongFolder = 200;
+const char* kPathLimitSays = "characters the system allows for a path";
+#else
+// A file of that size that takes no room on the disk.
+void Sparse(const std::string& path, uint64_t size, const std::string& start = "") {
+  WriteFile(path, start);
+  ASSERT_EQ(truncate(path.c_str(), off_t(size)), 0) << path;
+}
+
+// The way a test asks a running game to close: the termination signal.
+void AskToClose(BackgroundGame& game) { kill(game.Pid, SIGTERM); }
+
+// The disk fills during play: no file of the game can grow past 7000 bytes.
+void FillTheDiskOf(BackgroundGame& game) {
+  rlimit limit{7000, RLIM_INFINITY};
+  ASSERT_EQ(prlimit(game.Pid, RLIMIT_FSIZE, &limit, nullptr), 0);
+}
+
+unsigned long ThisProcess() { return static_cast<unsigned long>(getpid()); }
+
+constexpr size_t kLongFolder = 4070;
+const char* kPathLimitSays = "bytes the system allows for a path";
+#endif
+
 }  // namespace
 
+#ifdef _WIN32
+namespace {
+
+enum class Close { CtrlC, WindowClose, SessionEnd };
+
+const char* NameOf(Close way) {
+  switch (way) {
+    case Close::CtrlC: return "Ctrl+C at the console";
+    case Close::WindowClose: return "the window's close";
+    case Close::SessionEnd: return "the session's end";
+  }
+  return "";
+}
+
+void ExpectSaved(const std::string& folder, const std::string& what) {
+  EXPECT_EQ(ReadFile(folder + "hiscore.dat").size(), 6144u) << what << ": the scores were not saved";
+  EXPECT_NE(ReadFile(folder + "settings.cfg").find("\nvoice = 1\n"), std::string::npos)
+      << what << ": no settings saved";
+}
+
+// Closes the game the given way on every screen: it ends as when its window
+// is closed, with the scores and settings saved. After a session's end the
+// system may end the game as soon as its window has answered: the files
+// must be saved by then.
+void CloseOnEveryScreen(Close way) {
+  struct Screen {
+    const char* Name;
+    const char* Keys;
+  } screens[] = {{"front end", ""}, {"modern game", kModernGame}, {"classic title", kClassicTitle},
+                 {"console open", kConsoleOpen}};
+  for (const Screen& screen : screens) {
+    std::string what = std::string(screen.Name) + ", " + NameOf(way);
+    SCOPED_TRACE(what);
+    std::string folder = GameFolder("windows-close");
+    WriteFile(folder + "settings.cfg", "sound = 1\n");
+    bool windowed = way != Close::CtrlC;
+    GameLaunch launch{{"--settings", folder + "settings.cfg"}, !windowed};
+    if (windowed) launch.Args.insert(launch.Args.end(), {"--windowed", "--renderer", "software"});
+    if (*screen.Keys) launch.Args.insert(launch.Args.end(), {"--keys", KeyScript(folder, screen.Keys)});
+    BackgroundGame game = StartGame(folder, launch);
+    ASSERT_TRUE(WaitForMainLoop(folder)) << ReadFile(game.Err);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    HWND window = windowed ? static_cast<HWND>(GameWindow(game, 10)) : nullptr;
+    if (windowed && !window) GTEST_SKIP() << "no window opens on this desktop";
+    switch (way) {
+      case Close::CtrlC:
+        ASSERT_TRUE(PressCtrlCAtTheConsole()) << GetLastError();
+        break;
+      case Close::WindowClose:
+        ASSERT_TRUE(PostMessageW(window, WM_CLOSE, 0, 0));
+        break;
+      case Close::SessionEnd: {
+        DWORD_PTR answer = 0;
+        ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer));
+        EXPECT_TRUE(answer) << "the game refused the session's end";
+        ASSERT_TRUE(SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer));
+        ExpectSaved(folder, "as the window answered");
+        break;
+      }
+    }
+    GameEnd run = WaitForGame(game);
+    EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+    ExpectSaved(folder, "at the end");
+    std::vector<std::string> left = FolderNames(folder);
+    std::erase(left, std::string("replays"));
+    EXPECT_EQ(left, (std::vector<std::string>{"graphics.qpk", "hiscore.dat", "settings.cfg", "sound.qpk"}));
+  }
+}
+
+}  // namespace
+
+// Ctrl+C reaches a game started from a console however it runs; the
+// window's close and the session's end reach a game with a window.
+TEST(WindowsClose, CtrlCAtTheConsoleSavesLikeClosingTheWindow) { CloseOnEveryScreen(Close::CtrlC); }
+TEST(WindowsClose, TheWindowsCloseSavesOnEveryScreen) { CloseOnEveryScreen(Close::WindowClose); }
+TEST(WindowsClose, TheSessionsEndSavesBeforeTheWindowAnswers) { CloseOnEveryScreen(Close::SessionEnd); }
+
+// What the desktop's form shows with POSIX means, which Windows lacks.
+TEST(DesktopSignals, EverySignalThatWouldEndTheGameEndsItLikeClosingTheWindow) {
+  GTEST_SKIP() << "the Windows game closes on console and window events, not POSIX signals (see WindowsClose)";
+}
+
+TEST(DesktopSignals, AStartUpBoxClosesOnTheFirstSignalAndNoChildKeepsTheFolder) {
+  GTEST_SKIP() << "a Windows message box runs in the game's own process: no child to close or to outlive the game";
+}
+
+TEST(DesktopSettings, ADiskThatFillsDuringPlayMakesTheSettingsSaveLoud) {
+  GTEST_SKIP() << "no file-size limit (rlimit) on Windows to stand in for a full disk";
+}
+#else
 TEST(DesktopSignals, EverySignalThatWouldEndTheGameEndsItLikeClosingTheWindow) {
   struct Screen {
     const char* Name;
@@ -175,8 +310,11 @@ TEST(DesktopSignals, AStartUpBoxClosesOnTheFirstSignalAndNoChildKeepsTheFolder) 
   for (pid_t child : box) kill(child, SIGKILL);
 }
 
+#endif
+
 // Each kind of file the game reads, far larger than any real one, under a
-// memory limit far below its size: refused by its size, at once.
+// memory limit far below its size where the system has one: refused by its
+// size, at once.
 TEST(DesktopFileSizes, AHugeFileOfAnyKindIsRefusedByItsSizeWithoutBeingRead) {
   constexpr uint64_t kGiB = uint64_t(1) << 30;
   const std::string packChooser = "2 RETURN down\n3 RETURN up\n4 DOWN down\n5 DOWN up\n6 RETURN down\n7 RETURN up\n"
@@ -213,11 +351,9 @@ TEST(DesktopFileSizes, AHugeFileOfAnyKindIsRefusedByItsSizeWithoutBeingRead) {
     EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Stderr;
     EXPECT_LT(run.Seconds, kLongestRunSeconds);
     EXPECT_NE(run.Stderr.find(c.Says), std::string::npos) << run.Stderr;
-    struct stat info {};
-    ASSERT_EQ(stat((folder + c.Name).c_str(), &info), 0);
     // Only the high-score file is the game's to write back whole.
-    if (std::string(c.Name) == "hiscore.dat") EXPECT_EQ(info.st_size, 6144);
-    else EXPECT_EQ(uint64_t(info.st_size), c.Size) << "the file was written over";
+    if (std::string(c.Name) == "hiscore.dat") EXPECT_EQ(fs::file_size(folder + c.Name), 6144u);
+    else EXPECT_EQ(fs::file_size(folder + c.Name), c.Size) << "the file was written over";
   }
 }
 
@@ -242,8 +378,11 @@ TEST(DesktopSettings, TheSettingsFileIsSavedOnlyByThePlayersHandAndAFailedSaveIs
       {"too large, nothing changed", "sound = 0\n# " + std::string(2 << 20, '#') + "\n", true, {}, "", 0,
        "the file is left as it is", ""},
       {"a folder", "", true, {}, "", 1, "The settings could not be saved", ""},
+#ifndef _WIN32
       {"a full disk", padded, true, {}, options, 1, "The settings could not be saved", "", true},
-      {"no sound device", "sound = 1\n", false, {{"SDL_AUDIODRIVER", "no-such-driver"}}, "", 0, "", "sound = 1\n"},
+#endif
+      {"no sound device", "sound = 1\n", false, {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "no-such-driver"}},
+       "", 0, "", "sound = 1\n"},
       {"headless", "sound = 1\nvoice = 1\n", true, {}, "", 0, "", "sound = 1\n"},
       {"the player changes the difficulty", "sound = 1\n", true, {}, options, 0, "", "difficulty = 2\n"},
   };
@@ -264,12 +403,10 @@ TEST(DesktopSettings, TheSettingsFileIsSavedOnlyByThePlayersHandAndAFailedSaveIs
     if (!c.Keys.empty()) {
       ASSERT_TRUE(WaitForRecording(recorded, "13 0x1C up")) << ReadFile(recorded);
     }
-    if (c.FullDisk) {
-      // The disk fills during play: no file of the game can grow past 7000 bytes.
-      rlimit limit{7000, RLIM_INFINITY};
-      ASSERT_EQ(prlimit(game.Pid, RLIMIT_FSIZE, &limit, nullptr), 0);
-    }
-    kill(game.Pid, SIGTERM);
+#ifndef _WIN32
+    if (c.FullDisk) FillTheDiskOf(game);
+#endif
+    AskToClose(game);
     GameEnd run = WaitForGame(game);
     EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Stderr;
     EXPECT_NE(run.Stderr.find(c.Says), std::string::npos) << run.Stderr;
@@ -283,7 +420,7 @@ TEST(DesktopSettings, TheSettingsFileIsSavedOnlyByThePlayersHandAndAFailedSaveIs
 
 TEST(DesktopLeftovers, TheTemporariesOfAKilledRunGoAtTheNextStartAndNothingElse) {
   std::string folder = GameFolder("hazards-leftovers");
-  std::string alive = std::to_string(getpid());
+  std::string alive = std::to_string(ThisProcess());
   const char* gone[] = {"settings.cfg.99999999-3.tmp", "soldier.bmp.99999998-0.tmp", "hit.wav.99999997-12.tmp",
                         "logo.mp3.99999996-1.tmp", "hiscore.dat.99999995-0.tmp"};
   std::vector<std::string> kept = {"settings.cfg.tmp", "notes.99999999-1.tmp", "soldier.bmp.x-1.tmp",
@@ -298,12 +435,12 @@ TEST(DesktopLeftovers, TheTemporariesOfAKilledRunGoAtTheNextStartAndNothingElse)
 
 TEST(DesktopFolder, AFolderPathTooLongForTheGamesFileNamesSaysSo) {
   std::string folder = MakeTempFolder("hazards-long");
-  while (folder.size() < 4070) folder += std::string(std::min<size_t>(200, 4070 - folder.size()), 'd') + "/";
+  while (folder.size() < kLongFolder) folder += std::string(std::min<size_t>(200, kLongFolder - folder.size()), 'd') + "/";
   fs::create_directories(folder);
   ASSERT_TRUE(CopyGameArchives(folder));
   GameEnd run = RunToEnd(folder, {{"--frames", "3"}});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_NE(run.Stderr.find("bytes the system allows for a path"), std::string::npos) << run.Stderr.substr(0, 300);
+  EXPECT_NE(run.Stderr.find(kPathLimitSays), std::string::npos) << run.Stderr.substr(0, 300);
   EXPECT_EQ(run.Stderr.find("File not found"), std::string::npos);
   EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"graphics.qpk", "sound.qpk"}));
 }

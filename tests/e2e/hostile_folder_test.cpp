@@ -4,12 +4,18 @@
 // games at once and the system's termination signals. After every run a
 // file outside the folder is byte for byte what it was, nothing new exists
 // outside, the run ended within seconds, and the old high scores are intact.
+// On Windows the tests' run-time makes no symbolic links, there are no FIFOs,
+// and a test can neither mount a small disk nor take the right to write from
+// itself: hard links and folders are planted there, the rest say why not.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -80,6 +86,13 @@ const char* NameOf(Planted kind) {
   return "";
 }
 
+#ifdef _WIN32
+constexpr Planted kPlantable[] = {Planted::HardLink, Planted::Folder};
+#else
+constexpr Planted kPlantable[] = {Planted::SymLink, Planted::HardLink, Planted::DanglingLink, Planted::Folder,
+                                  Planted::Fifo};
+#endif
+
 void Plant(const Desk& desk, const std::string& name, Planted kind) {
   std::string path = desk.Folder + name;
   fs::remove(path);
@@ -88,8 +101,22 @@ void Plant(const Desk& desk, const std::string& name, Planted kind) {
     case Planted::HardLink: fs::create_hard_link(desk.Victim, path); break;
     case Planted::DanglingLink: fs::create_symlink(desk.Created, path); break;
     case Planted::Folder: fs::create_directory(path); break;
+#ifdef _WIN32
+    case Planted::Fifo: FAIL() << "Windows has no FIFOs"; break;
+#else
     case Planted::Fifo: ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); break;
+#endif
   }
+}
+
+// The way a test asks a running game to close: the termination signal, on
+// Windows Ctrl+C at the console.
+void AskToClose([[maybe_unused]] BackgroundGame& game) {
+#ifdef _WIN32
+  ASSERT_TRUE(PressCtrlCAtTheConsole());
+#else
+  kill(game.Pid, SIGTERM);
+#endif
 }
 
 bool IsPlainFile(const std::string& path) { return fs::is_regular_file(fs::symlink_status(path)); }
@@ -100,11 +127,9 @@ bool IsPlainFile(const std::string& path) { return fs::is_regular_file(fs::symli
 TEST(HostileFolder, NothingOutsideIsTouchedAndNoRunHangsOrLosesTheScores) {
   const char* names[] = {"debug.txt", "hiscore.dat", "hiscore.dat.tmp", "soldier.bmp", "hit.wav",
                          "console.png", "logo.mp3", "graphics.qpk", "sound.qpk", "pack.srm"};
-  const Planted kinds[] = {Planted::SymLink, Planted::HardLink, Planted::DanglingLink, Planted::Folder,
-                           Planted::Fifo};
   int row = 0;
   for (const char* name : names) {
-    for (Planted kind : kinds) {
+    for (Planted kind : kPlantable) {
       std::string what = std::string(name) + " as a " + NameOf(kind);
       SCOPED_TRACE(what);
       Desk desk("hostile-" + std::to_string(row++));
@@ -162,15 +187,33 @@ TEST(HostileFolder, AFatalStartRemovesTheUnpackedFilesAndKeepsTheLog) {
   GameEnd run = RunToEnd(desk.Folder, {{"--frames", "3"}});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Stderr.find("Error: Unable to decode binary file."), std::string::npos) << run.Stderr;
+#ifndef _WIN32
   EXPECT_NE(run.Stderr.find(" in CreateTextureSurface"), std::string::npos) << run.Stderr;
+#endif
   EXPECT_EQ(FolderNames(desk.Folder),
             (std::vector<std::string>{"aaa_broken.bmp", "debug.txt", "graphics.qpk", "hiscore.dat"}));
   std::string log = ReadFile(desk.Folder + "debug.txt");
   EXPECT_NE(log.find("Error: Unable to decode binary file."), std::string::npos) << "the box is not in the log";
+#ifndef _WIN32
   EXPECT_NE(log.find("\r\nSource: "), std::string::npos);
+#endif
   EXPECT_EQ(ReadFile(desk.Folder + "hiscore.dat"), OldHighScores());
 }
 
+#ifdef _WIN32
+TEST(HostileFolder, ADiskThatFillsDuringPlayIsReportedAtExitAndKeepsTheOldScores) {
+  GTEST_SKIP() << "a test cannot mount a small disk of its own on Windows";
+}
+
+TEST(HostileFolder, ADiskFullAtTheStartEndsWithAMessageAndLeavesNothingBehind) {
+  GTEST_SKIP() << "a test cannot mount a small disk of its own on Windows";
+}
+
+TEST(HostileFolder, AReadOnlyFolderGetsOneMessageNamingIt) {
+  GTEST_SKIP() << "Wine run as root writes anywhere and Windows folders have no write mode a test can take away "
+                  "from itself (windows_under_wine runs the unpacked game from a read-only mount)";
+}
+#else
 namespace {
 
 // A small file system of its own, when this machine lets the test mount one.
@@ -263,8 +306,10 @@ TEST(HostileFolder, AReadOnlyFolderGetsOneMessageNamingIt) {
   EXPECT_EQ(ReadFile(desk->Folder + "hiscore.dat"), OldHighScores());
 }
 
+#endif
+
 // The second game does nothing to the folder and says why; the first one
-// plays on and saves its scores at its normal end.
+// plays on and saves its scores when it is asked to close.
 TEST(HostileFolder, ASecondGameOnAFolderInUseStopsAndTheFirstSavesItsScores) {
   Desk desk("hostile-two-games");
   // Cut short, the file says the first game's save has happened once it is whole again.
@@ -280,7 +325,7 @@ TEST(HostileFolder, ASecondGameOnAFolderInUseStopsAndTheFirstSavesItsScores) {
   EXPECT_EQ(FolderNames(desk.Folder), names);
   EXPECT_EQ(ReadFile(desk.Folder + "debug.txt"), log);
 
-  kill(first.Pid, SIGTERM);
+  AskToClose(first);
   GameEnd ended = WaitForGame(first);
   EXPECT_EQ(ended.ExitCode, 0) << ended.Stderr;
   std::string saved = ReadFile(desk.Folder + "hiscore.dat");
@@ -291,6 +336,20 @@ TEST(HostileFolder, ASecondGameOnAFolderInUseStopsAndTheFirstSavesItsScores) {
   EXPECT_EQ(RunToEnd(desk.Folder, {{"--frames", "3"}}).ExitCode, 0);
 }
 
+#ifdef _WIN32
+TEST(HostileFolder, TerminationSignalsTakeTheNormalShutDown) {
+  GTEST_SKIP() << "the Windows game closes on console and window events, not POSIX signals";
+}
+
+// What a folder with links and FIFOs in it shows elsewhere.
+TEST(HostileFolder, LinksAndFifosInThePlaceOfEveryFileAreNeitherFollowedNorWaitedOn) {
+  GTEST_SKIP() << "the tests' run-time cannot make symbolic links on Windows, and Windows has no FIFOs";
+}
+
+TEST(HostileFolder, SoundFilesInTheWayAreNeitherWaitedOnNorFollowed) {
+  GTEST_SKIP() << "the tests' run-time cannot make symbolic links on Windows, and Windows has no FIFOs";
+}
+#else
 TEST(HostileFolder, TerminationSignalsTakeTheNormalShutDown) {
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
@@ -306,20 +365,29 @@ TEST(HostileFolder, TerminationSignalsTakeTheNormalShutDown) {
   }
 }
 
+#endif
+
 TEST(HostileFolder, AKeyScriptThatIsAFolderOrFifoIsABadOption) {
   Desk desk("hostile-keys");
+  std::vector<std::string> scripts = {desk.Out};
+#ifndef _WIN32
   std::string fifo = desk.Out + "keys.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-  for (const std::string& keys : {desk.Out, fifo}) {
+  scripts.push_back(fifo);
+#endif
+  for (const std::string& keys : scripts) {
     GameEnd run = RunToEnd(desk.Folder, {{"--keys", keys, "--frames", "3"}});
     EXPECT_EQ(run.ExitCode, 2) << keys;
     EXPECT_NE(run.Stderr.find("cannot read key script"), std::string::npos) << run.Stderr;
     EXPECT_LT(run.Seconds, kLongestRunSeconds);
   }
+#ifndef _WIN32
   fs::remove(fifo);
+#endif
   desk.ExpectOutsideUntouched("key script");
 }
 
+#ifndef _WIN32
 // With a sound device (the dummy one) the wave files and the tune are read
 // too: a FIFO or a link in their place is neither waited on nor followed.
 TEST(HostileFolder, SoundFilesInTheWayAreNeitherWaitedOnNorFollowed) {
@@ -328,7 +396,7 @@ TEST(HostileFolder, SoundFilesInTheWayAreNeitherWaitedOnNorFollowed) {
   Plant(desk, "hit.wav", Planted::Fifo);
   Plant(desk, "drop.wav", Planted::SymLink);
   Plant(desk, "logo.mp3", Planted::Fifo);
-  GameEnd run = WaitForGame(StartGame(desk.Folder, {{"--frames", "3"}, false}));
+  GameEnd run = RunToEnd(desk.Folder, {{"--frames", "3"}, false});
   ASSERT_NE(run.ExitCode, -1) << "still running after " << run.Seconds << " s";
   EXPECT_LT(run.Seconds, kLongestRunSeconds);
   desk.ExpectOutsideUntouched("sound files");
@@ -337,3 +405,4 @@ TEST(HostileFolder, SoundFilesInTheWayAreNeitherWaitedOnNorFollowed) {
   EXPECT_NE(log.find("Unable to load sound: drop.wav"), std::string::npos) << log;
   EXPECT_EQ(ReadFile(desk.Folder + "hiscore.dat"), OldHighScores());
 }
+#endif

@@ -24,17 +24,17 @@ std::string UnpackedGame(const std::string& name, bool withFaces) {
 }
 
 struct Pictures {
-  GameRun Run;
+  GameEnd Run;
   std::vector<std::string> Shots;
 };
 
 // The console on the menu and a game's HUD, console and messages, from the
 // web test's session.
 Pictures SessionPictures(const std::string& folder, const std::string& exe) {
-  std::vector<std::string> args = {"--virtual-clock", "16", "--seed", "3", "--frames", "460", "--keys",
-                                   SKYRATTLER_SOURCE_DIR "/web/test/session.keys", "--screenshot",
-                                   "70:" + folder + "../menu.png", "--screenshot", "450:" + folder + "../game.png"};
-  StartedGame game = StartGame(folder, args, true, {}, exe);
+  GameLaunch launch{{"--frames", "460", "--keys", SKYRATTLER_SOURCE_DIR "/web/test/session.keys", "--screenshot",
+                     "70:" + folder + "../menu.png", "--screenshot", "450:" + folder + "../game.png"}};
+  launch.Exe = exe;
+  BackgroundGame game = StartGame(folder, launch);
   Pictures pictures{WaitForGame(game, 60), {}};
   for (const char* shot : {"../menu.png", "../game.png"}) {
     pictures.Shots.push_back(ReadFile(folder + shot));

@@ -176,14 +176,10 @@ TEST(Replay, AGameKeptUnderThePagesRulesIsVerifiedByTheDesktopGame) {
 // A watcher who closes the window (here the harness's own close after a
 // number of passes) stops the watching: the recording is not blamed for it.
 TEST(Replay, ClosingTheWindowWhileWatchingStopsOnlyTheWatching) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the tests' run-time starts games in the background only on POSIX";
-#else
   Played played = PlayRecordedGame("watch-closed", kModernLeftKeys.c_str(), "1100");
   ASSERT_FALSE(played.Replay.empty());
   GameEnd watched = RunToEnd(played.Folder, {{"--replay", played.Replay, "--frames", "300"}, false,
                                              {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}}});
   EXPECT_EQ(watched.ExitCode, 0) << watched.Stderr;
   EXPECT_NE(watched.Stderr.find("the replay stopped: stopped by the watcher"), std::string::npos) << watched.Stderr;
-#endif
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -89,4 +90,18 @@ GameRun RunScript(const std::string& folder, const std::string& keys, int frames
   GameRun run = RunGame(folder, args);
   if (options.DumpState) run.Dump = ReadDump(folder + "state.json");
   return run;
+}
+
+bool WaitForMainLoop(const std::string& folder) {
+  auto unpacked = [](const std::string& name) {
+    return name.ends_with(".png") || name.ends_with(".bmp") || name.ends_with(".wav");
+  };
+  for (int i = 0; i < 1500; ++i) {
+    std::vector<std::string> names = FolderNames(folder);
+    if (ReadFile(folder + "debug.txt").find("Loading Missions...") != std::string::npos &&
+        std::none_of(names.begin(), names.end(), unpacked))
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }

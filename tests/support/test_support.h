@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "state_dump.h"
@@ -46,64 +47,58 @@ GameRun RunGame(const std::string& folder, const std::vector<std::string>& args)
 
 #ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 // The game started in the background, for a run the test watches, signals
 // or must see end by itself in time: "--data-dir folder --virtual-clock 16
 // --seed 3", "--headless" unless not Headless, then Args, with the dummy
-// drivers unless Env says otherwise. Its output goes into files of a
-// temporary folder of its own, never onto the disk under test.
+// drivers unless Env says otherwise (an empty value removes a variable). Its
+// output goes into files of a temporary folder of its own, never onto the
+// disk under test. On Windows it shares the test's console (one of its own,
+// made at the first start), so that the test's Ctrl+C reaches its games alone.
 struct GameLaunch {
   std::vector<std::string> Args = {};
   bool Headless = true;
   std::vector<std::pair<std::string, std::string>> Env = {};
-  unsigned long MemoryLimit = 0;  // bytes of address space, 0 for none
+  unsigned long MemoryLimit = 0;  // bytes of address space, 0 for none; Windows has no such limit
+  std::string Exe = "";           // another copy of the game to start instead of the built one
 };
 struct BackgroundGame {
+#ifdef _WIN32
+  void* Process = nullptr;
+  unsigned long Id = 0;
+  BackgroundGame() = default;
+  BackgroundGame(BackgroundGame&& other) noexcept;
+  BackgroundGame& operator=(BackgroundGame&&) = delete;
+  // A test that stops half-way leaves no game running.
+  ~BackgroundGame();
+#else
   pid_t Pid = -1;
+#endif
   std::chrono::steady_clock::time_point Start;
-  std::string Err;  // the file of its standard error
+  std::string Out, Err;  // the files of its standard output and error
 };
 struct GameEnd {
   int ExitCode = -1;  // -1: killed by a signal or by the time limit
   double Seconds = 0;
-  std::string Stderr;
+  std::string Stdout, Stderr;
 };
 BackgroundGame StartGame(const std::string& folder, const GameLaunch& launch);
-// Waits for the game to end, killing it after limit seconds.
-GameEnd WaitForGame(const BackgroundGame& run, double limit = 20);
+// Waits for the game to end, ending it after limit seconds.
+GameEnd WaitForGame(BackgroundGame& run, double limit = 20);
 GameEnd RunToEnd(const std::string& folder, const GameLaunch& launch);
-// Waits until the game is past its loading (the unpacked sounds are gone).
+// Waits until the game is past its loading: the log's mission line written
+// and the unpacked pictures and sounds gone (on a busy machine the last of
+// them go a while after that line).
 bool WaitForMainLoop(const std::string& folder);
-#endif
 
 #ifdef _WIN32
-// The game started in the background, sharing the test's console (one of
-// its own, made at the first start), its output into files beside folder. Not headless, it runs with
-// SDL's own video driver, in a window on the desktop. Env: variables set
-// for this run (an empty value removes one).
-struct StartedGame {
-  void* Process = nullptr;
-  unsigned long Id = 0;
-  std::string Out, Err;
-  double StartedAt = 0;
-  StartedGame() = default;
-  StartedGame(StartedGame&& other) noexcept;
-  StartedGame& operator=(StartedGame&&) = delete;
-  // A test that stops half-way leaves no game running.
-  ~StartedGame();
-};
-// Exe: another copy of the game to start instead of the built one.
-StartedGame StartGame(const std::string& folder, const std::vector<std::string>& args, bool headless = true,
-                      const std::vector<std::pair<std::string, std::string>>& env = {}, const std::string& exe = "");
-// Waits up to limit seconds for the game to end; ends it when it has not
-// (ExitCode -1). Seconds: how long it ran.
-GameRun WaitForGame(StartedGame& game, double limit, double* seconds = nullptr);
 // Ctrl+C at the test's console: every game it started gets it, and the
 // test itself lives on.
 bool PressCtrlCAtTheConsole();
 // The game's own top-level window, waited for up to limit seconds; null
 // when it has none.
-void* GameWindow(const StartedGame& game, double limit);
+void* GameWindow(const BackgroundGame& game, double limit);
 #endif
 
 struct ScriptOptions {

@@ -59,19 +59,22 @@ GameRun RunGame(const std::string& folder, const std::vector<std::string>& args)
 BackgroundGame StartGame(const std::string& folder, const GameLaunch& launch) {
   static int runs = 0;
   static std::string output = MakeTempFolder("background-output");
-  std::vector<std::string> argv = {SKYRATTLER_EXE, "--data-dir", folder, "--virtual-clock", "16", "--seed", "3"};
+  std::vector<std::string> argv = {launch.Exe.empty() ? SKYRATTLER_EXE : launch.Exe, "--data-dir", folder,
+                                   "--virtual-clock", "16", "--seed", "3"};
   if (launch.Headless) argv.push_back("--headless");
   argv.insert(argv.end(), launch.Args.begin(), launch.Args.end());
   std::string name = output + std::to_string(runs++);
   std::string out = name + ".out", err = name + ".err";
-  BackgroundGame run{fork(), std::chrono::steady_clock::now(), err};
+  BackgroundGame run{fork(), std::chrono::steady_clock::now(), out, err};
   if (run.Pid == 0) {
     freopen(out.c_str(), "w", stdout);
     freopen(err.c_str(), "w", stderr);
     freopen("/dev/null", "r", stdin);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    for (const auto& [variable, value] : launch.Env) setenv(variable.c_str(), value.c_str(), 1);
+    for (const auto& [variable, value] : launch.Env)
+      if (value.empty()) unsetenv(variable.c_str());
+      else setenv(variable.c_str(), value.c_str(), 1);
     if (launch.MemoryLimit > 0) {
       rlimit limit{launch.MemoryLimit, launch.MemoryLimit};
       setrlimit(RLIMIT_AS, &limit);
@@ -85,7 +88,7 @@ BackgroundGame StartGame(const std::string& folder, const GameLaunch& launch) {
   return run;
 }
 
-GameEnd WaitForGame(const BackgroundGame& run, double limit) {
+GameEnd WaitForGame(BackgroundGame& run, double limit) {
   GameEnd ended;
   int status = 0;
   for (;;) {
@@ -95,23 +98,19 @@ GameEnd WaitForGame(const BackgroundGame& run, double limit) {
     if (ended.Seconds > limit) {
       kill(run.Pid, SIGKILL);
       waitpid(run.Pid, &status, 0);
+      ended.Stdout = ReadFile(run.Out);
       ended.Stderr = ReadFile(run.Err);
       return ended;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ended.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ended.Stdout = ReadFile(run.Out);
   ended.Stderr = ReadFile(run.Err);
   return ended;
 }
 
-GameEnd RunToEnd(const std::string& folder, const GameLaunch& launch) { return WaitForGame(StartGame(folder, launch)); }
-
-bool WaitForMainLoop(const std::string& folder) {
-  for (int i = 0; i < 1000; ++i) {
-    if (ReadFile(folder + "debug.txt").find("Loading Missions...") != std::string::npos && !PathExists(folder + "hit.wav"))
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+GameEnd RunToEnd(const std::string& folder, const GameLaunch& launch) {
+  BackgroundGame game = StartGame(folder, launch);
+  return WaitForGame(game);
 }

@@ -82,22 +82,26 @@ bool MakeOwnConsole() {
 
 bool PressCtrlCAtTheConsole() { return GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0); }
 
-StartedGame::StartedGame(StartedGame&& other) noexcept
-    : Process(other.Process), Id(other.Id), Out(other.Out), Err(other.Err), StartedAt(other.StartedAt) {
+BackgroundGame::BackgroundGame(BackgroundGame&& other) noexcept
+    : Process(other.Process), Id(other.Id), Start(other.Start), Out(other.Out), Err(other.Err) {
   other.Process = nullptr;
 }
 
-StartedGame::~StartedGame() {
+BackgroundGame::~BackgroundGame() {
   if (!Process) return;
   TerminateProcess(Process, 255);
   WaitForSingleObject(Process, INFINITE);
   CloseHandle(Process);
 }
 
-StartedGame StartGame(const std::string& folder, const std::vector<std::string>& args, bool headless,
-                      const std::vector<std::pair<std::string, std::string>>& env, const std::string& copy) {
+namespace {
+
+// The game with "--data-dir folder" and args after it, "--headless" first
+// unless not headless.
+BackgroundGame StartProcess(const std::string& folder, const std::vector<std::string>& args, bool headless,
+                            const std::vector<std::pair<std::string, std::string>>& env, const std::string& copy) {
   static int runs = 0;
-  StartedGame game;
+  BackgroundGame game;
   std::string output = folder + "../run-" + std::to_string(runs++);
   game.Out = output + "-stdout.txt";
   game.Err = output + "-stderr.txt";
@@ -122,7 +126,7 @@ StartedGame StartGame(const std::string& folder, const std::vector<std::string>&
   startup.hStdOutput = OutputFile(game.Out, inherited);
   startup.hStdError = OutputFile(game.Err, inherited);
   PROCESS_INFORMATION process{};
-  game.StartedAt = Now();
+  game.Start = std::chrono::steady_clock::now();
   if (CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                      &startup, &process)) {
     CloseHandle(process.hThread);
@@ -137,8 +141,16 @@ StartedGame StartGame(const std::string& folder, const std::vector<std::string>&
   return game;
 }
 
-GameRun WaitForGame(StartedGame& game, double limit, double* seconds) {
-  GameRun run;
+}  // namespace
+
+BackgroundGame StartGame(const std::string& folder, const GameLaunch& launch) {
+  std::vector<std::string> args = {"--virtual-clock", "16", "--seed", "3"};
+  args.insert(args.end(), launch.Args.begin(), launch.Args.end());
+  return StartProcess(folder, args, launch.Headless, launch.Env, launch.Exe);
+}
+
+GameEnd WaitForGame(BackgroundGame& game, double limit) {
+  GameEnd run;
   if (game.Process) {
     if (WaitForSingleObject(game.Process, DWORD(limit * 1000)) == WAIT_OBJECT_0) {
       DWORD code = 0;
@@ -150,13 +162,18 @@ GameRun WaitForGame(StartedGame& game, double limit, double* seconds) {
     CloseHandle(game.Process);
     game.Process = nullptr;
   }
-  if (seconds) *seconds = Now() - game.StartedAt;
+  run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - game.Start).count();
   run.Stdout = ReadFile(game.Out);
   run.Stderr = ReadFile(game.Err);
   return run;
 }
 
-void* GameWindow(const StartedGame& game, double limit) {
+GameEnd RunToEnd(const std::string& folder, const GameLaunch& launch) {
+  BackgroundGame game = StartGame(folder, launch);
+  return WaitForGame(game);
+}
+
+void* GameWindow(const BackgroundGame& game, double limit) {
   FoundWindow search{game.Id, nullptr};
   for (double end = Now() + limit; !search.Window && Now() < end;) {
     EnumWindows(IfTheGames, reinterpret_cast<LPARAM>(&search));
@@ -166,6 +183,11 @@ void* GameWindow(const StartedGame& game, double limit) {
 }
 
 GameRun RunGame(const std::string& folder, const std::vector<std::string>& args) {
-  StartedGame game = StartGame(folder, args);
-  return WaitForGame(game, 600);
+  BackgroundGame game = StartProcess(folder, args, true, {}, "");
+  GameEnd ended = WaitForGame(game, 600);
+  GameRun run;
+  run.ExitCode = ended.ExitCode;
+  run.Stdout = ended.Stdout;
+  run.Stderr = ended.Stderr;
+  return run;
 }
