@@ -92,6 +92,11 @@ GameRun RunScript(const std::string& folder, const std::string& keys, int frames
   return run;
 }
 
+GameEnd RunToEnd(const std::string& folder, const GameLaunch& launch) {
+  BackgroundGame game = StartGame(folder, launch);
+  return WaitForGame(game);
+}
+
 bool WaitForMainLoop(const std::string& folder) {
   auto unpacked = [](const std::string& name) {
     return name.ends_with(".png") || name.ends_with(".bmp") || name.ends_with(".wav");

@@ -109,8 +109,3 @@ GameEnd WaitForGame(BackgroundGame& run, double limit) {
   ended.Stderr = ReadFile(run.Err);
   return ended;
 }
-
-GameEnd RunToEnd(const std::string& folder, const GameLaunch& launch) {
-  BackgroundGame game = StartGame(folder, launch);
-  return WaitForGame(game);
-}

@@ -168,11 +168,6 @@ GameEnd WaitForGame(BackgroundGame& game, double limit) {
   return run;
 }
 
-GameEnd RunToEnd(const std::string& folder, const GameLaunch& launch) {
-  BackgroundGame game = StartGame(folder, launch);
-  return WaitForGame(game);
-}
-
 void* GameWindow(const BackgroundGame& game, double limit) {
   FoundWindow search{game.Id, nullptr};
   for (double end = Now() + limit; !search.Window && Now() < end;) {
