@@ -209,11 +209,12 @@
   }
 
   // Browsers let a page make sound only after a gesture of the player: the
-  // first key press, click or touch starts it, and the game is silent until then.
+  // first key press, click or touch starts it, and the game is silent until
+  // then. An output the game let rest is the game's to wake.
   function startSound() {
     var sdl = Module.SDL2;
     var context = sdl && sdl.audioContext;
-    if (context && context.state !== 'running') context.resume();
+    if (context && context.state !== 'running' && !Module.skyrattlerSoundResting) context.resume();
   }
   ['keydown', 'mousedown', 'touchstart', 'pointerdown'].forEach(function(kind) {
     window.addEventListener(kind, startSound, true);

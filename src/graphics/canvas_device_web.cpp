@@ -8,20 +8,28 @@
 #include <vector>
 
 #include "graphics/device_state.h"
+#include "graphics/shown_picture.h"
 #include "platform/browser.h"
 #include "platform/events.h"
 
 namespace {
 
-// The canvas's own layout (bytes red, green, blue, alpha) of rows
-// top..bottom of the picture, put on the canvas as they are: no copy
-// through a window surface and no conversion by the browser's glue.
-EM_JS(void, PutCanvasRows, (const void* pixels, int width, int top, int bottom), {
+// Puts the areas (left, top, width, height each) of the picture, held in
+// the canvas's own layout (bytes red, green, blue, alpha), on the canvas.
+// One image over the picture's memory serves every present, made again only
+// when that memory moved, and each area is a copy of just its pixels.
+EM_JS(void, PutCanvasAreas, (const void* pixels, int width, int height, const int* areas, int count), {
   var canvas = Module['canvas'];
-  var context = Module['skyrattlerCanvas'];
-  if (!context || context.canvas !== canvas) context = Module['skyrattlerCanvas'] = canvas.getContext('2d', {alpha: false});
-  var rows = new Uint8ClampedArray(HEAPU8.buffer, pixels + top * width * 4, (bottom - top) * width * 4);
-  context.putImageData(new ImageData(rows, width, bottom - top), 0, top);
+  var put = Module['skyrattlerPut'];
+  if (!put || put.canvas !== canvas || put.memory !== HEAPU8.buffer || put.pixels !== pixels) {
+    put = Module['skyrattlerPut'] = {
+      canvas: canvas, memory: HEAPU8.buffer, pixels: pixels,
+      context: canvas.getContext('2d', {alpha: false}),
+      image: new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height)
+    };
+  }
+  for (var i = 0, at = areas >> 2; i < count; i++, at += 4)
+    put.context.putImageData(put.image, 0, 0, HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3]);
 });
 
 // The source picture last shown (before the ramp), the ramp it was shown
@@ -30,10 +38,9 @@ EM_JS(void, PutCanvasRows, (const void* pixels, int width, int top, int bottom),
 std::vector<uint32_t> lastSource;
 std::vector<uint32_t> shown;
 uint8_t lastLevels[3][256];
+CanvasShade shade;
+std::vector<int32_t> areas;
 bool showsPicture = false;
-// Each channel's level already in its place in the canvas's layout, so a
-// pixel costs three lookups and two ors.
-uint32_t redPart[256], greenPart[256], bluePart[256];
 
 void OpenCanvas(const DisplayOptions&) {
   StartVideoSystem();
@@ -66,11 +73,7 @@ bool TakeRamp() {
   bool changed = !showsPicture || std::memcmp(lastLevels, device.Levels, sizeof lastLevels) != 0;
   if (!changed) return false;
   std::memcpy(lastLevels, device.Levels, sizeof lastLevels);
-  for (int level = 0; level < 256; ++level) {
-    redPart[level] = device.Levels[0][level];
-    greenPart[level] = uint32_t(device.Levels[1][level]) << 8;
-    bluePart[level] = 0xFF000000u | uint32_t(device.Levels[2][level]) << 16;
-  }
+  MakeCanvasShade(device.Levels, shade);
   return true;
 }
 
@@ -78,35 +81,26 @@ bool TakeRamp() {
 // ground scrolls most rows change somewhere, but few change everywhere.
 constexpr int32_t kPiece = 16;
 
-bool SamePiece(const uint32_t* a, const uint32_t* b, int32_t count) {
-  // Two pixels at a time: the page's processor compares 64 bits as fast as 32.
-  int32_t x = 0;
-  for (; x + 1 < count; x += 2) {
-    uint64_t pa, pb;
-    std::memcpy(&pa, a + x, 8);
-    std::memcpy(&pb, b + x, 8);
-    if (pa != pb) return false;
-  }
-  return x == count || a[x] == b[x];
-}
+// The columns a present changed in some rows: left to right, empty while
+// left >= right.
+struct Columns {
+  int32_t Left, Right;
+};
 
 // Shades the pieces of row y that differ from what was last shown there
-// into the canvas's layout, and keeps them as shown; false when none do.
-bool ShadeRow(int32_t y, bool all) {
+// into the canvas's layout, and keeps them as shown; the columns they span.
+Columns ShadeRow(int32_t y, bool all) {
   const int32_t width = device.Width;
   const uint32_t* from = DrawnPictureRow(y);
   uint32_t* last = &lastSource[size_t(y) * width];
   uint32_t* to = &shown[size_t(y) * width];
-  bool changed = false;
+  Columns changed = {width, 0};
   for (int32_t start = 0; start < width; start += kPiece) {
-    int32_t end = std::min(width, start + kPiece);
-    if (!all && SamePiece(from + start, last + start, end - start)) continue;
-    changed = true;
-    for (int32_t x = start; x < end; ++x) {
-      uint32_t p = from[x];
-      last[x] = p;
-      to[x] = redPart[(p >> 16) & 0xFF] | greenPart[(p >> 8) & 0xFF] | bluePart[p & 0xFF];
-    }
+    int32_t count = std::min(width - start, kPiece);
+    if (!all && SamePixels(from + start, last + start, count)) continue;
+    std::memcpy(last + start, from + start, size_t(count) * 4);
+    ShadeForCanvas(from + start, to + start, count, shade);
+    changed = {std::min(changed.Left, start), start + count};
   }
   return changed;
 }
@@ -120,8 +114,8 @@ bool ReadShownPicture(ImagePixels& picture) {
   return true;
 }
 
-// Rows a few apart go on the canvas in one piece: putting an unchanged row
-// again costs less than another call into the page.
+// Rows a few apart go on the canvas in one area: putting an unchanged row
+// again costs less than another area.
 constexpr int32_t kJoinedGap = 8;
 
 void PresentOnCanvas() {
@@ -133,17 +127,26 @@ void PresentOnCanvas() {
     WaitForNextPass();
     return;
   }
+  areas.clear();
   int32_t top = -1, bottom = -1;
+  Columns band = {0, 0};
+  auto putBand = [&] { areas.insert(areas.end(), {band.Left, top, band.Right - band.Left, bottom - top}); };
   for (int32_t y = 0; y < device.Height; ++y) {
-    if (!ShadeRow(y, all)) continue;
+    Columns row = ShadeRow(y, all);
+    if (row.Left >= row.Right) continue;
     if (top >= 0 && y - bottom >= kJoinedGap) {
-      PutCanvasRows(shown.data(), device.Width, top, bottom);
+      putBand();
       top = -1;
     }
-    if (top < 0) top = y;
+    if (top < 0) {
+      top = y;
+      band = row;
+    }
+    band = {std::min(band.Left, row.Left), std::max(band.Right, row.Right)};
     bottom = y + 1;
   }
-  if (top >= 0) PutCanvasRows(shown.data(), device.Width, top, bottom);
+  if (top >= 0) putBand();
+  if (!areas.empty()) PutCanvasAreas(shown.data(), device.Width, device.Height, areas.data(), int(areas.size() / 4));
   showsPicture = true;
   WaitForNextPass();
 }

@@ -67,26 +67,16 @@ bool LayOut(SDL_Surface* window, bool integerScale) {
   return true;
 }
 
-// Runs of changed tiles along each row of tiles, shaded and stretched.
+// The areas of changed tiles, shaded and stretched.
 void SendChangedTiles(SDL_Surface* target) {
   PixelPlane kept = PlaneOf(PresentedSurface()), shade = PlaneOf(shaded), out = PlaneOf(target);
-  int32_t across = (device.Width + kTileSize - 1) / kTileSize;
-  int32_t down = (device.Height + kTileSize - 1) / kTileSize;
-  for (int32_t ty = 0; ty < down; ++ty)
-    for (int32_t tx = 0; tx < across; ++tx) {
-      if (!changed[size_t(ty * across + tx)]) continue;
-      int32_t end = tx;
-      while (end < across && changed[size_t(ty * across + end)]) ++end;
-      Rect area = {tx * kTileSize, ty * kTileSize, std::min(end * kTileSize, device.Width),
-                   std::min((ty + 1) * kTileSize, device.Height)};
-      ShadeArea(kept, shade, area, tables);
-      if (!layout.Smaller) {
-        Rect shown = StretchArea(shade, layout.Xs, layout.Ys, out, layout.Fit.Left, layout.Fit.Top, area);
-        if (shown.Right > shown.Left && shown.Bottom > shown.Top)
-          sent.push_back({shown.Left, shown.Top, shown.Right - shown.Left, shown.Bottom - shown.Top});
-      }
-      tx = end;
-    }
+  for (const Rect& area : ChangedAreas(changed, device.Width, device.Height)) {
+    ShadeArea(kept, shade, area, tables);
+    if (layout.Smaller) continue;
+    Rect shown = StretchArea(shade, layout.Xs, layout.Ys, out, layout.Fit.Left, layout.Fit.Top, area);
+    if (shown.Right > shown.Left && shown.Bottom > shown.Top)
+      sent.push_back({shown.Left, shown.Top, shown.Right - shown.Left, shown.Bottom - shown.Top});
+  }
   if (layout.Smaller) {
     // Nearest pixels would drop whole rows of the small texts.
     SDL_Rect fit = {layout.Fit.Left, layout.Fit.Top, layout.Fit.Right - layout.Fit.Left,

@@ -16,7 +16,22 @@ void WaitForNextPass();
 
 // The page's sound output is running (browsers start it only after a
 // gesture of the player); sounds asked for before that are not played.
+// Resting counts as running: the next sound wakes it.
 bool SoundOutputRunning();
+
+// A page's sound output rests after a second and a half of silence, so that
+// the browser's audio threads sleep while nothing sounds; `sounding` is
+// asked once a pass. The desktop's sound device costs nothing while it
+// mixes silence; there this does nothing.
+void RestSoundWhenSilent(bool (*sounding)());
+// Wakes a resting output before a sound starts; its first samples then
+// come as soon as the browser has the output going again.
+void WakeSound();
+
+// A browser polls its pads for a page all the while the page listens for
+// them, at a share of a core; the desktop's pads cost nothing until one
+// comes.
+bool ListeningForPadsCosts();
 
 // Keeps a copy of a file the game has just written, so that the next visit
 // finds it again; false when the page's storage refused it (the page shows

@@ -6,6 +6,12 @@ void WaitForNextPass() {}
 
 bool SoundOutputRunning() { return true; }
 
+void RestSoundWhenSilent(bool (*)()) {}
+
+void WakeSound() {}
+
+bool ListeningForPadsCosts() { return false; }
+
 bool KeepForNextVisit(const std::string&, const std::string&) { return true; }
 
 void ForgetForNextVisit(const std::string&) {}

@@ -19,6 +19,8 @@ void (*closingHandler)() = nullptr;
 void (*passKeeper)() = nullptr;
 bool pageClosing = false;
 bool keepingChanges = false;
+bool (*soundCheck)() = nullptr;
+double lastSounding = 0;
 
 }  // namespace
 
@@ -29,9 +31,25 @@ EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
 // The page counts presents, for whoever measures the frame rate.
 EM_JS(void, CountPresent, (), { Module['skyrattlerPasses'] = (Module['skyrattlerPasses'] || 0) + 1; });
 
-EM_JS(int, PageSoundRunning, (), {
+// The output's state: 0 not started (or stopped by the browser), 1
+// running, 2 resting (suspended by the game itself, which may wake it).
+EM_JS(int, PageSoundState, (), {
   var sdl = Module['SDL2'];
-  return sdl && sdl.audioContext && sdl.audioContext.state === 'running' ? 1 : 0;
+  var context = sdl && sdl.audioContext;
+  if (!context) return 0;
+  if (Module['skyrattlerSoundResting']) return 2;
+  return context.state === 'running' ? 1 : 0;
+});
+
+EM_JS(void, RestPageSound, (), {
+  Module['skyrattlerSoundResting'] = true;
+  Module['SDL2'].audioContext.suspend();
+});
+
+EM_JS(void, WakePageSound, (), {
+  if (!Module['skyrattlerSoundResting']) return;
+  Module['skyrattlerSoundResting'] = false;
+  Module['SDL2'].audioContext.resume();
 });
 
 // The page's storage (web/storage.js, handed over by web/pre.js) answers
@@ -67,6 +85,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void SkyrattlerPageClosing() {
   if (closingHandler) closingHandler();
 }
 
+namespace {
+
+// Silence long enough to let the output rest: longer than the pauses
+// between the sounds of busy play, short beside a quiet menu.
+constexpr double kRestAfterMs = 1500.0;
+
+void RestSoundIfSilent(double now) {
+  if (!soundCheck || PageSoundState() != 1) return;
+  if (soundCheck() || lastSounding == 0) lastSounding = now;
+  else if (now - lastSounding >= kRestAfterMs) RestPageSound();
+}
+
+}  // namespace
+
 void WaitForNextPass() {
   CountPresent();
   if (passKeeper && !keepingChanges) {
@@ -75,6 +107,7 @@ void WaitForNextPass() {
     keepingChanges = false;
   }
   double now = emscripten_get_now();
+  RestSoundIfSilent(now);
   if (UsesVirtualClock()) {
     if (now - lastYield >= kHarnessYieldMs) {
       emscripten_sleep(0);
@@ -90,7 +123,21 @@ void WaitForNextPass() {
   } while (!PassDueAtFrame(beat, emscripten_get_now()));
 }
 
-bool SoundOutputRunning() { return PageSoundRunning() != 0; }
+bool SoundOutputRunning() { return PageSoundState() != 0; }
+
+bool ListeningForPadsCosts() { return true; }
+
+void RestSoundWhenSilent(bool (*sounding)()) {
+  // An output going away is left awake, as the next one starts.
+  if (!sounding) WakeSound();
+  soundCheck = sounding;
+}
+
+void WakeSound() {
+  if (PageSoundState() != 2) return;
+  WakePageSound();
+  lastSounding = 0;
+}
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/browser.h"
 #include "platform/presenting.h"
 #include "platform/process.h"
 #include "platform/system.h"
@@ -34,6 +35,8 @@ KeySource pad = {};
 bool swallowedEnter = false;
 
 uint8_t padButtons[kPadButtonCount] = {};
+bool padsWanted = true;
+bool padCame = false;
 
 PointerReport pointer;
 struct PictureArea {
@@ -138,6 +141,7 @@ void HandlePadAxis(const SDL_ControllerAxisEvent& axis) {
 // whatever it held.
 void HandlePadDevice(const SDL_ControllerDeviceEvent& device, bool added) {
   if (added) {
+    padCame = true;
     SDL_GameControllerOpen(device.which);
     return;
   }
@@ -235,15 +239,19 @@ void PointerAt(int32_t x, int32_t y, int32_t& gameX, int32_t& gameY) {
   gameY = std::clamp(static_cast<int32_t>(int64_t(y - a.Top) * a.PictureHeight / a.Height), 0, a.PictureHeight - 1);
 }
 
-void OpenPadSupport() {
-  static bool tried = false;
-  if (tried) return;
-  tried = true;
-  if (SDL_WasInit(SDL_INIT_VIDEO) && !SDL_WasInit(SDL_INIT_GAMECONTROLLER))
-    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+// Pads are listened for once the window is there, and, where listening
+// costs, only while they are wanted or one has come.
+void ListenForPadsAsWanted() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  bool listen = padsWanted || padCame || !ListeningForPadsCosts();
+  bool listening = SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0;
+  if (listen && !listening) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (!listen && listening) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace
+
+void WantPads(bool wanted) { padsWanted = wanted; }
 
 void SetWindowCloseHandler(void (*handler)()) { closeHandler = handler; }
 void SetWindowAwayHandler(void (*handler)()) { awayHandler = handler; }
@@ -299,7 +307,7 @@ void ProcessWindowEvents() {
   // it stays set, so a request made before the loop starts is not lost.
   if (QuitSignalled() && closeHandler) closeHandler();
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
-  OpenPadSupport();
+  ListenForPadsAsWanted();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {

@@ -66,6 +66,13 @@ PointerReport ReadPointer();
 void SetPointerPictureArea(int32_t left, int32_t top, int32_t width, int32_t height, int32_t pictureWidth,
                            int32_t pictureHeight);
 
+// Whether the game has a use for a pad coming now; true until told
+// otherwise. Where listening for pads costs (a web page) the game stops
+// listening while it is not wanted and none has come yet: a pad is then
+// first heard at a menu or the pause, and from then on everywhere. Elsewhere
+// pads are always heard.
+void WantPads(bool wanted);
+
 // A gamepad drives the game's keys: D-pad and left stick as the arrows,
 // A as Space, B as Escape, Start as Enter, Back as P, Guide as F1. Button values are
 // SDL game-controller buttons; axis values are SDL game-controller axes.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "classic/classic.h"
 #include "core/state.h"
 #include "graphics/display.h"
 #include "graphics/fonts.h"
@@ -28,6 +29,7 @@
 #include "shell/console.h"
 #include "shell/frame.h"
 #include "shell/frontend.h"
+#include "shell/helpscreen.h"
 #include "shell/highscore.h"
 #include "shell/menupointer.h"
 #include "shell/modern.h"
@@ -285,9 +287,21 @@ void RunCurrentScreen() {
   }
 }
 
+namespace {
+
+// A game under way, neither paused nor behind the help screen.
+bool FlyingAGame() {
+  if (Paused || HelpOpen) return false;
+  if (Screen == ScreenModern) return !GameOver;
+  return Screen == ScreenClassic && ClassicScreen != ClassicTitleScreen && !ClassicOver;
+}
+
+}  // namespace
+
 void RunMainLoopPass() {
   ++PassNumber;
   SetTextEntry(ConsoleOpen || (Screen == ScreenModern && EnteringName));
+  WantPads(!FlyingAGame());
   DrivePointer();
   PrepareFrame();
   AnimTick = static_cast<int32_t>(GetTickCount());

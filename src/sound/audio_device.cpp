@@ -118,12 +118,14 @@ bool OpenAudioDevice() {
   Mix_AllocateChannels(2 * kSlots);
   for (int& side : playingSide) side = 0;
   for (int16_t slot = 0; slot < kSlots; ++slot) ApplySlotVolume(slot);
+  RestSoundWhenSilent([] { return Mix_Playing(-1) > 0 || Mix_PlayingMusic() != 0; });
   deviceOpen = true;
   return true;
 }
 
 void CloseAudioDevice() {
   if (deviceOpen) {
+    RestSoundWhenSilent(nullptr);
     Mix_HaltChannel(-1);
     for (Mix_Chunk*& wave : waves) {
       if (wave != nullptr) Mix_FreeChunk(wave);
@@ -166,6 +168,7 @@ bool DeviceWaveLoaded(int16_t slot) { return ValidSlot(slot) && waves[slot] != n
 // sounds asked for before that stay silent rather than all sounding late.
 void DevicePlaySlot(int16_t slot) {
   if (!deviceOpen || !SoundOutputRunning() || !DeviceWaveLoaded(slot) || Mix_Playing(CurrentChannel(slot))) return;
+  WakeSound();
   Mix_PlayChannel(CurrentChannel(slot), waves[slot], 0);
 }
 
@@ -192,7 +195,9 @@ bool DeviceLoadMusic(const std::string& path) {
 bool DeviceMusicLoaded() { return tune != nullptr; }
 
 void DevicePlayMusic() {
-  if (tune != nullptr && SoundOutputRunning() && !Mix_PlayingMusic()) Mix_PlayMusic(tune, 1);
+  if (tune == nullptr || !SoundOutputRunning() || Mix_PlayingMusic()) return;
+  WakeSound();
+  Mix_PlayMusic(tune, 1);
 }
 
 void DeviceStopMusic() {

@@ -3,9 +3,12 @@
 // nearest-pixel scaling, and the changed tiles against a plain comparison.
 #include "graphics/shown_picture.h"
 
+#include "graphics/gamma.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -113,6 +116,100 @@ TEST(ShownPicture, ChangedTilesFindEveryChangeAndOnlyThose) {
   // Outside the picture's width (the pitch's slack) is not the picture.
   drawn.Pixels[120] = 0xFFFFFFFFu;
   EXPECT_EQ(TakeChangedTiles(drawn.Plane, kept.Plane, changed, false), 0);
+}
+
+// The areas cover every changed tile once and nothing else, partial tiles
+// at the edges cut to the picture; runs spanning the same columns in rows
+// of tiles one under another become one area.
+TEST(ShownPicture, ChangedAreasCoverExactlyTheChangedTiles) {
+  const int32_t w = 100, h = 70, across = 7, down = 5;
+  uint32_t seed = 3;
+  for (int pattern = 0; pattern < 200; ++pattern) {
+    std::vector<uint8_t> changed(size_t(across * down));
+    for (uint8_t& tile : changed) tile = (Noise(seed) >> 28) < uint32_t(pattern % 16);
+    std::vector<int> covered(size_t(w * h), 0);
+    for (const Rect& area : ChangedAreas(changed, w, h)) {
+      ASSERT_TRUE(area.Left >= 0 && area.Top >= 0 && area.Right <= w && area.Bottom <= h && area.Left < area.Right &&
+                  area.Top < area.Bottom);
+      for (int32_t y = area.Top; y < area.Bottom; ++y)
+        for (int32_t x = area.Left; x < area.Right; ++x) ++covered[size_t(y * w + x)];
+    }
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x)
+        ASSERT_EQ(covered[size_t(y * w + x)], changed[size_t(y / 16 * across + x / 16)]) << x << "," << y;
+  }
+  std::vector<uint8_t> column(size_t(across * down), 0);
+  for (int32_t ty = 0; ty < down; ++ty) column[size_t(ty * across + 2)] = column[size_t(ty * across + 3)] = 1;
+  column[size_t(4 * across + 6)] = 1;
+  std::vector<Rect> areas = ChangedAreas(column, w, h);
+  ASSERT_EQ(areas.size(), 2u);
+  EXPECT_TRUE(areas[0].Left == 32 && areas[0].Top == 0 && areas[0].Right == 64 && areas[0].Bottom == 70);
+  EXPECT_TRUE(areas[1].Left == 96 && areas[1].Top == 64 && areas[1].Right == 100 && areas[1].Bottom == 70);
+}
+
+// The canvas takes the same levels as the window, byte by byte red, green,
+// blue and an opaque alpha.
+TEST(ShownPicture, CanvasLayoutHoldsTheWindowsLevelsInItsByteOrder) {
+  uint8_t tables[3][256];
+  for (int i = 0; i < 256; ++i) {
+    tables[0][i] = uint8_t(i / 2);
+    tables[1][i] = uint8_t(255 - i);
+    tables[2][i] = uint8_t(i * 3 / 4);
+  }
+  OwnedPlane from(64, 2), window(64, 2), canvas(64, 2);
+  uint32_t seed = 11;
+  for (uint32_t& p : from.Pixels) p = Noise(seed);
+  ShadeArea(from.Plane, window.Plane, {0, 0, 64, 2}, tables);
+  ShadeArea(from.Plane, canvas.Plane, {0, 0, 64, 2}, tables, ShadedLayout::Canvas);
+  for (size_t i = 0; i < from.Pixels.size(); ++i) {
+    uint8_t bytes[4];
+    std::memcpy(bytes, &canvas.Pixels[i], 4);
+    uint32_t p = window.Pixels[i];
+    EXPECT_EQ(bytes[0], uint8_t(p >> 16));
+    EXPECT_EQ(bytes[1], uint8_t(p >> 8));
+    EXPECT_EQ(bytes[2], uint8_t(p));
+    EXPECT_EQ(bytes[3], 255);
+  }
+}
+
+// Whatever the brightness of the game's fades and its option, the canvas
+// gets the ramp's own levels: by lines where the channels have them (full
+// brightness and the display's own ramp always do), else by the levels.
+TEST(ShownPicture, CanvasShadeGivesTheRampsLevels) {
+  auto shadeOf = [](const uint8_t levels[3][256]) {
+    CanvasShade shade;
+    MakeCanvasShade(levels, shade);
+    std::vector<uint32_t> from(256), to(256);
+    for (uint32_t i = 0; i < 256; ++i) from[i] = 0xFF000000u | i << 16 | (255 - i) << 8 | (i * 7 & 0xFF);
+    ShadeForCanvas(from.data(), to.data(), 256, shade);
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t want = 0xFF000000u | uint32_t(levels[2][i * 7 & 0xFF]) << 16 | uint32_t(levels[1][255 - i]) << 8 |
+                      levels[0][i];
+      EXPECT_EQ(to[i], want) << "level " << i;
+    }
+    return shade.OnLines;
+  };
+  uint8_t levels[3][256];
+  int onLines = 0;
+  for (int step = 0; step <= 1000; ++step) {
+    GammaRamp ramp;
+    float brightness = float(step) / 1000.0f;
+    BuildGammaRamp(brightness, brightness * 0.75f, 1.0f - brightness, ramp);
+    RampLevels(ramp, levels);
+    onLines += shadeOf(levels);
+  }
+  EXPECT_GT(onLines, 900) << "most ramps are shaded by lines";
+  GammaRamp full;
+  BuildGammaRamp(1.0f, 1.0f, 1.0f, full);
+  RampLevels(full, levels);
+  EXPECT_TRUE(shadeOf(levels));
+  GammaRamp display;
+  ReadDisplayGammaRamp(display);
+  RampLevels(display, levels);
+  EXPECT_TRUE(shadeOf(levels));
+  // A ramp no line gives: a level that steps back.
+  levels[1][100] = 10;
+  EXPECT_FALSE(shadeOf(levels));
 }
 
 TEST(ShownPicture, BarsAreTheWindowLeftBesideThePicture) {
