@@ -17,7 +17,7 @@ const zlib = require('zlib');
 const {
   FIXTURES, readOptions, check, runTest, siteUrl, newProfile, openBrowser, onPageError, runDesktop, harnessOutcome,
   stateDifferences, STORAGE, FILE_MODE, FOLDER_MODE, inStorage, readEntries, writeEntries, fileEntry, storagePage,
-  setStorage, storedEntries
+  setStorage, storedEntries, waitFor
 } = require('./support');
 
 const options = readOptions('browser_test.js', {
@@ -275,6 +275,25 @@ async function keepsFiles(work) {
 
 // The page played by hand, on the real clock: the game's keys do not
 // scroll the page, and a game controller's Start chooses "Modern Mode".
+// A point of the picture: the menu's blue panel, or the sky of a game.
+const sample = page => page.evaluate(() => {
+  const pixel = document.getElementById('canvas').getContext('2d').getImageData(300, 150, 1, 1).data;
+  return Array.from(pixel.slice(0, 3));
+});
+const isPanel = p => p[2] > 100 && p[1] < 60 && p[0] < 60;
+const isSky = p => p[2] > 200 && p[1] > 150;
+
+// The point of the picture once the menu's panel shows, or at thirty
+// seconds whatever shows then.
+async function menuAfterLogo(page) {
+  let menu = null;
+  for (let tries = 0; tries < 300 && !(menu && isPanel(menu)); tries++) {
+    await page.waitForTimeout(100);
+    menu = await sample(page);
+  }
+  return menu;
+}
+
 async function playsWithKeysAndPad(work) {
   const context = await openBrowser(newProfile(work));
   try {
@@ -297,18 +316,7 @@ async function playsWithKeysAndPad(work) {
     });
     await page.goto(siteUrl('index.html'));
     await page.mouse.click(10, 10);
-    // A point of the picture: the menu's blue panel, or the sky of a game.
-    const sample = () => page.evaluate(() => {
-      const pixel = document.getElementById('canvas').getContext('2d').getImageData(300, 150, 1, 1).data;
-      return Array.from(pixel.slice(0, 3));
-    });
-    const isPanel = p => p[2] > 100 && p[1] < 60 && p[0] < 60;
-    const isSky = p => p[2] > 200 && p[1] > 150;
-    let menu = null;
-    for (let tries = 0; tries < 300 && !(menu && isPanel(menu)); tries++) {
-      await page.waitForTimeout(100);
-      menu = await sample();
-    }
+    const menu = await menuAfterLogo(page);
     check('the page shows the menu after the logo', menu && isPanel(menu), JSON.stringify(menu));
     const kept = await page.evaluate(() => ['ArrowUp', 'ArrowDown', 'Space', 'PageDown', 'F3'].map(code => {
       const event = new KeyboardEvent('keydown', {code, key: code, cancelable: true, bubbles: true});
@@ -340,9 +348,84 @@ async function playsWithKeysAndPad(work) {
     let game = null;
     for (let tries = 0; tries < 50 && !(game && isSky(game)); tries++) {
       await page.waitForTimeout(100);
-      game = await sample();
+      game = await sample(page);
     }
     check('a game controller\'s Start begins a modern game', game && isSky(game), JSON.stringify(game));
+    await page.close();
+  } finally {
+    await context.close();
+  }
+}
+
+// The browser polls its pads all the while a page listens for them, so the
+// game listens at the menus and the pause, and during a flight only once a
+// pad has come; and it keeps a sound output running while anything sounds.
+async function padsAndSoundOnlyWhenNeeded(work) {
+  const context = await openBrowser(newProfile(work));
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      const pad = {id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1, axes: [0, 0, 0, 0],
+                   buttons: Array.from({length: 17}, () => ({pressed: false, value: 0, touched: false}))};
+      let plugged = false, listeners = 0;
+      Navigator.prototype.getGamepads = function() { return [plugged ? pad : null, null, null, null]; };
+      const add = window.addEventListener, remove = window.removeEventListener;
+      window.addEventListener = function(kind, ...rest) {
+        if (kind === 'gamepadconnected') listeners++;
+        return add.call(this, kind, ...rest);
+      };
+      window.removeEventListener = function(kind, ...rest) {
+        if (kind === 'gamepadconnected') listeners--;
+        return remove.call(this, kind, ...rest);
+      };
+      window.testPad = {
+        listening: () => listeners > 0,
+        plugIn() {
+          plugged = true;
+          const event = new Event('gamepadconnected');
+          event.gamepad = pad;
+          window.dispatchEvent(event);
+        }
+      };
+    });
+    await page.goto(siteUrl('index.html?debug=1'));
+    await page.mouse.click(10, 10);
+    if (!isPanel(await menuAfterLogo(page) || [])) throw new Error('no menu after the logo');
+    const heard = [await page.evaluate(() => testPad.listening())];
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.body.getAttribute('data-screen') === 'flying', null, {timeout: 30000});
+    await page.waitForTimeout(300);
+    heard.push(await page.evaluate(() => testPad.listening()));
+    await page.keyboard.press('KeyP');
+    await page.waitForTimeout(300);
+    heard.push(await page.evaluate(() => testPad.listening()));
+    // The pause is silent once the title tune has ended: the sound output
+    // rests, and a bomb's sound wakes it.
+    const sound = () => page.evaluate(() => (Module.skyrattlerSoundResting ? 'resting ' : '') + Module.SDL2.audioContext.state);
+    let paused = '';
+    for (let tries = 0; tries < 60 && paused !== 'resting suspended'; tries++) {
+      await page.waitForTimeout(500);
+      paused = await sound();
+    }
+    await page.evaluate(() => testPad.plugIn());
+    await page.waitForTimeout(300);
+    await page.keyboard.press('KeyP');
+    await page.waitForTimeout(300);
+    heard.push(await page.evaluate(() => testPad.listening()));
+    check('pads are listened for at the menu and the pause, during a flight only once one came',
+          JSON.stringify(heard) === '[true,false,true,true]', 'menu, flying, paused, flying with a pad: ' + JSON.stringify(heard));
+    // Up into the air, where bombs can drop.
+    await page.keyboard.down('ArrowUp');
+    await waitFor(page, state => state.ChopperFlying, 'the chopper in the air');
+    await page.keyboard.down('Space');
+    await page.waitForTimeout(400);
+    const bombed = await sound();
+    await page.keyboard.up('Space');
+    await page.keyboard.up('ArrowUp');
+    const state = await page.evaluate(() => window.skyrattlerDebug.state());
+    check('the sound output rests through a silent pause and wakes for the next sound',
+          paused === 'resting suspended' && bombed === 'running',
+          paused + ', then ' + bombed + ' with ' + state.Ammo + ' bombs left');
     await page.close();
   } finally {
     await context.close();
@@ -497,5 +580,6 @@ runTest('browser_test.js', {workPrefix: 'skyrattler-web-', site: options.site}, 
     await compareWithDesktop(work);
     await keepsFiles(work);
     await playsWithKeysAndPad(work);
+    await padsAndSoundOnlyWhenNeeded(work);
   }
 });
