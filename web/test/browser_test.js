@@ -449,7 +449,7 @@ function compressedSize() {
 
 // The processor time of every process of the browser whose profile is
 // PROFILE (the browser itself, its renderers, its GPU and other helpers),
-// in seconds, from /proc.
+// in seconds by process, from /proc.
 function browserCpuSeconds(profile) {
   const parents = {}, ticks = {}, roots = new Set();
   for (const pid of fs.readdirSync('/proc').filter(name => /^[0-9]+$/.test(name))) {
@@ -469,17 +469,26 @@ function browserCpuSeconds(profile) {
     return false;
   };
   const perSecond = Number(childProcess.execSync('getconf CLK_TCK', {encoding: 'utf8'}));
-  return Object.keys(ticks).filter(inBrowser).reduce((sum, pid) => sum + ticks[pid], 0) / perSecond;
+  const seconds = {};
+  for (const pid of Object.keys(ticks).filter(inBrowser)) seconds[pid] = ticks[pid] / perSecond;
+  return seconds;
 }
 
-// The share of one core the browser takes over `seconds` of real time.
+// The share of one core the browser takes over `seconds` of real time: what
+// each process took meanwhile. A process that ended meanwhile (the last
+// page's, going away) is left out rather than taken off.
 async function cpuShare(profile, page, seconds) {
-  const cpu = browserCpuSeconds(profile), started = Date.now();
+  const before = browserCpuSeconds(profile), started = Date.now();
   await page.waitForTimeout(seconds * 1000);
-  return (browserCpuSeconds(profile) - cpu) / ((Date.now() - started) / 1000);
+  const after = browserCpuSeconds(profile);
+  const taken = Object.keys(after).reduce((sum, pid) => sum + after[pid] - (before[pid] || 0), 0);
+  return taken / ((Date.now() - started) / 1000);
 }
 
-const MEASURED_TURNS = 3;
+const MEASURED_TURNS = 7;
+
+// A second for a closed page's processes to go before the next page is timed.
+const settle = () => new Promise(resolve => setTimeout(resolve, 1000));
 
 // A game flown and bombed by key presses on the real clock: the browser's
 // share of a core over ten seconds, and the presents and animation frames
@@ -521,17 +530,21 @@ async function busyGameCpu(context, profile, tellSound) {
     requestAnimationFrame(tick);
   }));
   await page.close();
+  await settle();
   return {cpu, rate, frames};
 }
 
 // The floor in the same browser: a plain page putting a picture of the
-// same size on its canvas every frame.
-async function plainCanvasCpu(context, profile) {
+// same size on its canvas every frame, with a sound output beside it when
+// `withSound`.
+async function plainCanvasCpu(context, profile, withSound) {
   const plain = await context.newPage();
-  await plain.goto(siteUrl('plain_canvas.html'));
+  await plain.goto(siteUrl('plain_canvas.html' + (withSound ? '?sound=1' : '')));
+  await plain.mouse.click(10, 10);
   await plain.waitForFunction(() => window.plainCanvasFrames > 60, null, {timeout: 30000});
   const cpu = await cpuShare(profile, plain, 10);
   await plain.close();
+  await settle();
   return cpu;
 }
 
@@ -553,21 +566,29 @@ async function measure(work) {
     await busy.page.close();
     // The real clock against the floor, in turns: the machine's other work
     // comes and goes, so each turn's ratio is printed and the middle one
-    // stands for the page.
-    const ratios = [];
+    // stands for the page. The floor with a sound output beside it shows
+    // how much of the difference is the browser's sound alone.
+    const ratios = [], soundRatios = [];
     for (let turn = 1; turn <= MEASURED_TURNS; turn++) {
       const game = await busyGameCpu(context, profile, turn === 1);
-      const plainCpu = await plainCanvasCpu(context, profile);
+      const plainCpu = await plainCanvasCpu(context, profile, false);
+      const soundCpu = await plainCanvasCpu(context, profile, true);
       ratios.push(game.cpu / plainCpu);
+      soundRatios.push(game.cpu / soundCpu);
       console.log('busy game, real clock: ' + game.rate.toFixed(1) + ' passes a second at ' + game.frames.toFixed(1) +
                   ' animation frames a second');
       console.log('processor, all of the browser (turn ' + turn + '): busy game ' + (100 * game.cpu).toFixed(1) +
-                  ' % of a core, plain canvas page ' + (100 * plainCpu).toFixed(1) + ' %: ' +
-                  (game.cpu / plainCpu).toFixed(2) + ' times the plain page');
+                  ' % of a core, plain canvas page ' + (100 * plainCpu).toFixed(1) + ' %, with a sound output ' +
+                  (100 * soundCpu).toFixed(1) + ' %: ' + (game.cpu / plainCpu).toFixed(2) + ' and ' +
+                  (game.cpu / soundCpu).toFixed(2) + ' times those');
     }
-    ratios.sort((a, b) => a - b);
-    console.log('processor, all of the browser: the busy game takes ' + ratios[(ratios.length - 1) >> 1].toFixed(2) +
-                ' times the plain page\'s (middle of ' + ratios.map(r => r.toFixed(2)).join(', ') + ')');
+    const middle = list => {
+      const sorted = [...list].sort((a, b) => a - b);
+      return sorted[(sorted.length - 1) >> 1].toFixed(2) + ' (middle of ' + sorted.map(r => r.toFixed(2)).join(', ') + ')';
+    };
+    console.log('processor, all of the browser: the busy game takes ' + middle(ratios) + ' times the plain page\'s');
+    console.log('processor, all of the browser: the busy game takes ' + middle(soundRatios) +
+                ' times the plain page\'s with a sound output');
   } finally {
     await context.close();
   }
