@@ -294,26 +294,45 @@ async function menuAfterLogo(page) {
   return menu;
 }
 
+// window.testPad: a pad the page's getGamepads gives once plugged (at once
+// when `plugged`), connected with an event, its buttons pressed, and
+// whether the page listens for pads.
+function addTestPad(page, plugged) {
+  return page.addInitScript(pluggedAtStart => {
+    const pad = {id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1, axes: [0, 0, 0, 0],
+                 buttons: Array.from({length: 17}, () => ({pressed: false, value: 0, touched: false}))};
+    let plugged = pluggedAtStart, listeners = 0;
+    Navigator.prototype.getGamepads = function() { return [plugged ? pad : null, null, null, null]; };
+    const add = window.addEventListener, remove = window.removeEventListener;
+    window.addEventListener = function(kind, ...rest) {
+      if (kind === 'gamepadconnected') listeners++;
+      return add.call(this, kind, ...rest);
+    };
+    window.removeEventListener = function(kind, ...rest) {
+      if (kind === 'gamepadconnected') listeners--;
+      return remove.call(this, kind, ...rest);
+    };
+    window.testPad = {
+      listening: () => listeners > 0,
+      connect() {
+        plugged = true;
+        const event = new Event('gamepadconnected');
+        event.gamepad = pad;
+        window.dispatchEvent(event);
+      },
+      press(button, down) {
+        pad.buttons[button] = {pressed: down, value: down ? 1 : 0, touched: down};
+        pad.timestamp++;
+      }
+    };
+  }, plugged);
+}
+
 async function playsWithKeysAndPad(work) {
   const context = await openBrowser(newProfile(work));
   try {
     const page = await context.newPage();
-    await page.addInitScript(() => {
-      const pad = {id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1, axes: [0, 0, 0, 0],
-                   buttons: Array.from({length: 17}, () => ({pressed: false, value: 0, touched: false}))};
-      Navigator.prototype.getGamepads = function() { return [pad, null, null, null]; };
-      window.testPad = {
-        connect() {
-          const event = new Event('gamepadconnected');
-          event.gamepad = pad;
-          window.dispatchEvent(event);
-        },
-        press(button, down) {
-          pad.buttons[button] = {pressed: down, value: down ? 1 : 0, touched: down};
-          pad.timestamp++;
-        }
-      };
-    });
+    await addTestPad(page, true);
     await page.goto(siteUrl('index.html'));
     await page.mouse.click(10, 10);
     const menu = await menuAfterLogo(page);
@@ -364,30 +383,7 @@ async function padsAndSoundOnlyWhenNeeded(work) {
   const context = await openBrowser(newProfile(work));
   try {
     const page = await context.newPage();
-    await page.addInitScript(() => {
-      const pad = {id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1, axes: [0, 0, 0, 0],
-                   buttons: Array.from({length: 17}, () => ({pressed: false, value: 0, touched: false}))};
-      let plugged = false, listeners = 0;
-      Navigator.prototype.getGamepads = function() { return [plugged ? pad : null, null, null, null]; };
-      const add = window.addEventListener, remove = window.removeEventListener;
-      window.addEventListener = function(kind, ...rest) {
-        if (kind === 'gamepadconnected') listeners++;
-        return add.call(this, kind, ...rest);
-      };
-      window.removeEventListener = function(kind, ...rest) {
-        if (kind === 'gamepadconnected') listeners--;
-        return remove.call(this, kind, ...rest);
-      };
-      window.testPad = {
-        listening: () => listeners > 0,
-        plugIn() {
-          plugged = true;
-          const event = new Event('gamepadconnected');
-          event.gamepad = pad;
-          window.dispatchEvent(event);
-        }
-      };
-    });
+    await addTestPad(page, false);
     await page.goto(siteUrl('index.html?debug=1'));
     await page.mouse.click(10, 10);
     if (!isPanel(await menuAfterLogo(page) || [])) throw new Error('no menu after the logo');
@@ -407,7 +403,7 @@ async function padsAndSoundOnlyWhenNeeded(work) {
       await page.waitForTimeout(500);
       paused = await sound();
     }
-    await page.evaluate(() => testPad.plugIn());
+    await page.evaluate(() => testPad.connect());
     await page.waitForTimeout(300);
     await page.keyboard.press('KeyP');
     await page.waitForTimeout(300);
