@@ -34,11 +34,11 @@ EM_JS(void, PutCanvasAreas, (const void* pixels, int width, int height, const in
 
 // The source picture last shown (before the ramp), the ramp it was shown
 // through, and what the canvas holds: a present shades and puts only the
-// rows that differ, and an unchanged frame puts nothing.
+// rows that differ, and an unchanged frame puts nothing. The areas put are
+// kept between presents only to spare their allocation.
 std::vector<uint32_t> lastSource;
-std::vector<uint32_t> shown;
-uint8_t lastLevels[3][256];
 CanvasShade shade;
+std::vector<uint32_t> shown;
 std::vector<int32_t> areas;
 bool showsPicture = false;
 
@@ -70,9 +70,8 @@ void RestoreCanvas() {}
 
 // A changed ramp (a fade) changes every row, whatever the picture did.
 bool TakeRamp() {
-  bool changed = !showsPicture || std::memcmp(lastLevels, device.Levels, sizeof lastLevels) != 0;
+  bool changed = !showsPicture || std::memcmp(shade.Levels, device.Levels, sizeof shade.Levels) != 0;
   if (!changed) return false;
-  std::memcpy(lastLevels, device.Levels, sizeof lastLevels);
   MakeCanvasShade(device.Levels, shade);
   return true;
 }

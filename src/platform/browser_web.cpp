@@ -134,7 +134,6 @@ void RestSoundWhenSilent(bool (*sounding)()) {
 }
 
 void WakeSound() {
-  if (PageSoundState() != 2) return;
   WakePageSound();
   lastSounding = 0;
 }
