@@ -83,3 +83,38 @@ void BlendModulated(const PixelPlane& from, int32_t fromLeft, int32_t fromTop, c
     }
   }
 }
+
+OpaqueRuns FindOpaqueRuns(const PixelPlane& picture) {
+  OpaqueRuns runs;
+  runs.RowStart.reserve(size_t(picture.Height) + 1);
+  for (int32_t y = 0; y < picture.Height; ++y) {
+    runs.RowStart.push_back(int32_t(runs.Edges.size()));
+    const uint32_t* row = RowOf(picture, y);
+    for (int32_t x = 0; x < picture.Width;) {
+      if ((row[x] >> 24) != 255) {
+        ++x;
+        continue;
+      }
+      int32_t start = x;
+      while (x < picture.Width && (row[x] >> 24) == 255) ++x;
+      runs.Edges.insert(runs.Edges.end(), {start, x});
+    }
+  }
+  runs.RowStart.push_back(int32_t(runs.Edges.size()));
+  return runs;
+}
+
+void CopyOpaqueRuns(const PixelPlane& from, const OpaqueRuns& runs, int32_t fromLeft, int32_t fromTop,
+                    const PixelPlane& to, const Rect& area) {
+  int32_t fromRight = fromLeft + area.Right - area.Left;
+  for (int32_t y = area.Top; y < area.Bottom; ++y) {
+    int32_t fromY = fromTop + y - area.Top;
+    const uint32_t* source = RowOf(from, fromY);
+    uint32_t* row = RowOf(to, y) + area.Left;
+    for (int32_t at = runs.RowStart[size_t(fromY)]; at < runs.RowStart[size_t(fromY) + 1]; at += 2) {
+      int32_t left = std::max(runs.Edges[size_t(at)], fromLeft);
+      int32_t right = std::min(runs.Edges[size_t(at) + 1], fromRight);
+      if (left < right) std::memcpy(row + (left - fromLeft), source + left, size_t(right - left) * 4);
+    }
+  }
+}

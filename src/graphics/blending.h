@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "graphics/screen.h"
 #include "graphics/shown_picture.h"
@@ -31,3 +32,22 @@ void BlendFill(const PixelPlane& to, const Rect& area, PackedColor color);
 // modulation makes them.
 void BlendModulated(const PixelPlane& from, int32_t fromLeft, int32_t fromTop, const PixelPlane& to,
                     const Rect& area, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
+
+// A keyed picture's opaque pixels as runs along its rows (every other pixel
+// is clear): copying just the runs draws the picture, and the clear pixels
+// are never read. Row y's runs are pairs of Edges, from RowStart[y] up to
+// RowStart[y + 1]: each run's first column, then the column past its last.
+struct OpaqueRuns {
+  std::vector<int32_t> RowStart;
+  std::vector<int32_t> Edges;
+};
+
+// The runs of the picture's pixels whose alpha is 255.
+OpaqueRuns FindOpaqueRuns(const PixelPlane& picture);
+
+// The picture's opaque pixels from (fromLeft, fromTop) copied as they are
+// over the area of `to` (both already inside their planes), the rest of
+// the area left as it was: what the blended surface blit of a keyed
+// picture makes.
+void CopyOpaqueRuns(const PixelPlane& from, const OpaqueRuns& runs, int32_t fromLeft, int32_t fromTop,
+                    const PixelPlane& to, const Rect& area);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/blending.h"
 #include "graphics/render_device.h"
 
 struct SDL_Window;
@@ -41,9 +42,10 @@ struct DeviceTexture {
   bool Linear = false;
   std::vector<TintedCopy> Tinted;
   // Where the back buffer is an offscreen picture: the pixels as a surface
-  // of their own, blitted straight onto it (run-length coded when keyed),
-  // and what that surface was last told.
+  // of their own, blitted straight onto it, its opaque runs when it is
+  // keyed, and what that surface was last told.
   SDL_Surface* Surface = nullptr;
+  OpaqueRuns Runs;
   int SurfaceBlend = -1;
   uint32_t SurfaceModulation = 0xFFFFFFFF;
 };

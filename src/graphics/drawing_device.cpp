@@ -56,17 +56,20 @@ bool ClipBlit(SDL_Rect& src, SDL_Rect& dest, int32_t fromW, int32_t fromH, int32
 }
 
 // A see-through or tinted copy is blended here, bit for bit as SDL's
-// modulated blit would, at a fraction of its cost, and an opaque one as it
-// is copied here (in the page SDL's copy calls out of the program for every
-// row); while SDL holds the picture run-length coded (its pixels put away)
-// SDL blits it.
+// modulated blit would, at a fraction of its cost; an opaque one is copied
+// here, and a keyed one as its opaque runs (in the page SDL's copies call
+// out of the program for every long row or run). SDL blits the rest.
 bool BlitOurselves(DeviceTexture& texture, SDL_Surface* target, SDL_Rect src, SDL_Rect dest, uint8_t r, uint8_t g,
                    uint8_t b, uint8_t a, bool blend) {
   SDL_Surface* from = texture.Surface;
-  if (!from->pixels || (from->flags & SDL_RLEACCEL)) return false;
+  bool modulated = (uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b) != 0xFFFFFFFF;
+  bool runs = blend && !modulated && !texture.Runs.RowStart.empty();
+  if (!runs && blend != modulated) return false;
   if (!ClipBlit(src, dest, from->w, from->h, target->w, target->h)) return true;
   Rect area = {dest.x, dest.y, dest.x + dest.w, dest.y + dest.h};
-  if (blend)
+  if (runs)
+    CopyOpaqueRuns(PlaneOf(from), texture.Runs, src.x, src.y, PlaneOf(target), area);
+  else if (blend)
     BlendModulated(PlaneOf(from), src.x, src.y, PlaneOf(target), area, r, g, b, a);
   else
     CopyArea(PlaneOf(from), src.x, src.y, PlaneOf(target), area);
@@ -75,20 +78,17 @@ bool BlitOurselves(DeviceTexture& texture, SDL_Surface* target, SDL_Rect src, SD
 
 // On an offscreen back buffer, a copy at the picture's own size is a plain
 // surface blit, the very blit the software renderer makes of it, without
-// its queue; a keyed picture shown as it is goes run-length coded. Whatever
-// the renderer still holds is drawn first, so the order stays the calls'.
+// its queue. Whatever the renderer still holds is drawn first, so the order
+// stays the calls'.
 bool BlitStraight(DeviceTexture& texture, const SDL_Rect& src, const SDL_Rect& dest, uint8_t r, uint8_t g, uint8_t b,
                   uint8_t a) {
   SDL_Surface* target = OffscreenSurface();
   if (!target || !texture.Surface) return false;
   SDL_RenderFlush(device.Renderer);
-  uint32_t modulation = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
   SDL_BlendMode blend = (texture.Opaque && a == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  bool modulated = modulation != 0xFFFFFFFF;
-  if (blend == SDL_BLENDMODE_BLEND ? modulated : !modulated)
-    if (BlitOurselves(texture, target, src, dest, r, g, b, a, blend == SDL_BLENDMODE_BLEND)) return true;
+  if (BlitOurselves(texture, target, src, dest, r, g, b, a, blend == SDL_BLENDMODE_BLEND)) return true;
+  uint32_t modulation = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
   if (modulation != texture.SurfaceModulation || int(blend) != texture.SurfaceBlend) {
-    SDL_SetSurfaceRLE(texture.Surface, texture.Keyed && !texture.Opaque && modulation == 0xFFFFFFFF);
     SDL_SetSurfaceColorMod(texture.Surface, r, g, b);
     SDL_SetSurfaceAlphaMod(texture.Surface, a);
     SDL_SetSurfaceBlendMode(texture.Surface, blend);

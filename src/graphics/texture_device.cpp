@@ -35,6 +35,9 @@ void MakeTextureSurface(DeviceTexture& texture) {
   for (int32_t y = 0; y < image.Height; ++y)
     std::memcpy(static_cast<uint8_t*>(texture.Surface->pixels) + size_t(y) * texture.Surface->pitch,
                 &image.Pixels[size_t(y) * image.Width], size_t(image.Width) * 4);
+  if (texture.Keyed && !texture.Opaque)
+    texture.Runs = FindOpaqueRuns({static_cast<uint32_t*>(texture.Surface->pixels), texture.Surface->pitch / 4,
+                                   image.Width, image.Height});
   texture.SurfaceBlend = -1;
   texture.SurfaceModulation = 0xFFFFFFFF;
 }

@@ -1,12 +1,14 @@
 // The device's own blending against SDL's, bit for bit: the software
 // renderer's blended fill at every alpha over every level, and the surface
 // blit with colour and alpha modulation for a table of modulations over
-// every source alpha and level.
+// every source alpha and level, and the run-length-coded blit of a keyed
+// picture cut at every kind of edge.
 #include "graphics/blending.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -82,6 +84,38 @@ TEST(Blending, ModulatedCopyMatchesTheSurfaceBlitForEveryModulation) {
     SDL_BlitSurface(picture, &from, theirs, &to);
     BlendModulated(source, 1, 2, PlaneOf(ours), {4, 3, 254, 255}, m[0], m[1], m[2], m[3]);
     ASSERT_EQ(FirstDifference(theirs, ours), -1) << int(m[0]) << "," << int(m[1]) << "," << int(m[2]) << "," << int(m[3]);
+  }
+  SDL_FreeSurface(picture);
+  SDL_FreeSurface(theirs);
+  SDL_FreeSurface(ours);
+}
+
+// Runs that start and end at the picture's edges, single pixels, whole
+// clear and whole opaque rows; copied from parts of the picture that cut
+// runs on either side, onto a back buffer that keeps what lies around them.
+TEST(Blending, OpaqueRunsMatchTheRunLengthCodedBlitOfAKeyedPicture) {
+  SDL_Surface* picture = NewSurface(97, 40);
+  SDL_Surface* theirs = NewSurface(256, 256);
+  SDL_Surface* ours = NewSurface(256, 256);
+  ASSERT_TRUE(picture && theirs && ours);
+  std::mt19937 random(7);
+  PixelPlane source = PlaneOf(picture);
+  for (int y = 0; y < source.Height; ++y)
+    for (int x = 0; x < source.Width; ++x) {
+      bool opaque = y == 1 || (y != 2 && (y % 5 == 0 ? (x ^ y) & 1 : random() % 3 != 0));
+      source.Pixels[y * source.Pitch + x] = (opaque ? 0xFF000000u : 0u) | (random() & 0xFFFFFF);
+    }
+  OpaqueRuns runs = FindOpaqueRuns(source);
+  SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceRLE(picture, 1);
+  const SDL_Rect froms[] = {{0, 0, 97, 40}, {1, 3, 95, 30}, {40, 0, 1, 40}, {13, 7, 61, 2}};
+  for (const SDL_Rect& part : froms) {
+    FillWithEveryLevel(theirs);
+    FillWithEveryLevel(ours);
+    SDL_Rect from = part, to = {150, 200, part.w, part.h};
+    SDL_BlitSurface(picture, &from, theirs, &to);
+    CopyOpaqueRuns(source, runs, part.x, part.y, PlaneOf(ours), {150, 200, 150 + part.w, 200 + part.h});
+    ASSERT_EQ(FirstDifference(theirs, ours), -1) << part.x << "," << part.y << " " << part.w << "x" << part.h;
   }
   SDL_FreeSurface(picture);
   SDL_FreeSurface(theirs);
