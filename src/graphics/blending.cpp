@@ -1,6 +1,6 @@
 // Fills and blending over pixel rows, bit for bit as the software renderer
-// does them. A fill's levels all go through the same steps, which the
-// compiler does many at once; a copy's pixels each blend by their own
+// does them. A fill's levels all go through the same steps, two levels to
+// a 32-bit word, which the compiler does for many pixels at once; a copy's pixels each blend by their own
 // alpha, so their four levels are spread into the four 16-bit lanes of one
 // 64-bit word: one multiplication and one division by 255 done as shifts,
 // instead of four of each.
@@ -27,6 +27,10 @@ uint64_t DivideBy255(uint64_t lanes) { return ((lanes + kOnes + ((lanes >> 8) & 
 // stays within 255 when they are a colour premultiplied by 255 - keep).
 uint32_t Over(uint32_t pixel, uint32_t keep, uint64_t added) { return Gather(DivideBy255(Spread(pixel) * keep) + added); }
 
+// The same for the two 16-bit lanes of a 32-bit word (bits 0 and 16).
+constexpr uint32_t kHalfLanes = 0x00FF00FFu;
+uint32_t HalvesBy255(uint32_t lanes) { return ((lanes + 0x00010001u + ((lanes >> 8) & kHalfLanes)) >> 8) & kHalfLanes; }
+
 uint32_t* RowOf(const PixelPlane& plane, int32_t y) { return plane.Pixels + size_t(y) * size_t(plane.Pitch); }
 
 uint32_t Times(uint32_t level, uint32_t by) { return level * by / 255; }
@@ -48,18 +52,18 @@ void BlendFill(const PixelPlane& to, const Rect& area, PackedColor color) {
   // The renderer premultiplies the colour by its alpha once, then blends.
   uint32_t pixel = a << 24 | Times((color >> 16) & 0xFF, a) << 16 | Times((color >> 8) & 0xFF, a) << 8 |
                    Times(color & 0xFF, a);
-  uint8_t added[4];
-  std::memcpy(added, &pixel, 4);  // in the order the pixel's bytes lie in memory
   uint32_t keep = 255 - a;
+  uint32_t addedRedBlue = pixel & kHalfLanes, addedAlphaGreen = (pixel >> 8) & kHalfLanes;
   int32_t width = area.Right - area.Left;
-  // Level by level, the same steps for each: the compiler does many at once.
+  // Level by level, 16-bit levels would have to be narrowed back to bytes,
+  // which the page's vector instructions do slowly.
   for (int32_t y = area.Top; y < area.Bottom; ++y) {
-    auto* bytes = reinterpret_cast<uint8_t*>(RowOf(to, y) + area.Left);
-    for (int32_t x = 0; x < width; ++x, bytes += 4)
-      for (int c = 0; c < 4; ++c) {
-        uint16_t kept = uint16_t(bytes[c] * keep);
-        bytes[c] = uint8_t(((kept + 1 + (kept >> 8)) >> 8) + added[c]);
-      }
+    uint32_t* row = RowOf(to, y) + area.Left;
+    for (int32_t x = 0; x < width; ++x) {
+      uint32_t redBlue = HalvesBy255((row[x] & kHalfLanes) * keep);
+      uint32_t alphaGreen = HalvesBy255(((row[x] >> 8) & kHalfLanes) * keep);
+      row[x] = (redBlue + addedRedBlue) | (alphaGreen + addedAlphaGreen) << 8;
+    }
   }
 }
 
