@@ -470,26 +470,28 @@ function browserCpuSeconds(profile) {
   return seconds;
 }
 
-// The share of one core the browser takes over `seconds` of real time: what
-// each process took meanwhile. A process that ended meanwhile (the last
-// page's, going away) is left out rather than taken off.
-async function cpuShare(profile, page, seconds) {
-  const before = browserCpuSeconds(profile), started = Date.now();
-  await page.waitForTimeout(seconds * 1000);
-  const after = browserCpuSeconds(profile);
-  const taken = Object.keys(after).reduce((sum, pid) => sum + after[pid] - (before[pid] || 0), 0);
-  return taken / ((Date.now() - started) / 1000);
+// The share of one core each browser takes over the same `seconds` of real
+// time, by the profile it runs on: what each of its processes took
+// meanwhile. A process that ended meanwhile (the last page's, going away)
+// is left out rather than taken off.
+async function cpuShares(profiles, seconds) {
+  const before = profiles.map(browserCpuSeconds), started = Date.now();
+  await new Promise(resolve => setTimeout(resolve, seconds * 1000));
+  const elapsed = (Date.now() - started) / 1000;
+  return profiles.map((profile, i) => {
+    const after = browserCpuSeconds(profile);
+    return Object.keys(after).reduce((sum, pid) => sum + after[pid] - (before[i][pid] || 0), 0) / elapsed;
+  });
 }
 
 const MEASURED_TURNS = 7;
 
-// A second for a closed page's processes to go before the next page is timed.
+// A second for a closed page's processes to go before the next pages are timed.
 const settle = () => new Promise(resolve => setTimeout(resolve, 1000));
 
-// A game flown and bombed by key presses on the real clock: the browser's
-// share of a core over ten seconds, and the presents and animation frames
-// a second. The first turn also tells whether the sound waited for a key.
-async function busyGameCpu(context, profile, tellSound) {
+// A game flown and bombed by key presses on the real clock, from its
+// title on. The first turn also tells whether the sound waited for a key.
+async function startBusyGame(context, tellSound) {
   const page = await context.newPage();
   // As in a browser that waits for a gesture: the page's sound starts held.
   await page.addInitScript(() => {
@@ -512,10 +514,14 @@ async function busyGameCpu(context, profile, tellSound) {
   await page.waitForTimeout(2000);
   await page.keyboard.down('ArrowRight');
   await page.keyboard.down('Space');
+  return page;
+}
+
+// The presents and the animation frames a second, on the real clock.
+async function gameRates(page, during) {
   const before = await page.evaluate(() => [Module.skyrattlerPasses, performance.now()]);
-  const cpu = await cpuShare(profile, page, 10);
+  await during;
   const after = await page.evaluate(() => [Module.skyrattlerPasses, performance.now()]);
-  const rate = (after[0] - before[0]) / ((after[1] - before[1]) / 1000);
   const frames = await page.evaluate(() => new Promise(resolve => {
     let count = 0;
     const start = performance.now();
@@ -525,31 +531,27 @@ async function busyGameCpu(context, profile, tellSound) {
     }
     requestAnimationFrame(tick);
   }));
-  await page.close();
-  await settle();
-  return {cpu, rate, frames};
+  return {rate: (after[0] - before[0]) / ((after[1] - before[1]) / 1000), frames};
 }
 
-// The floor in the same browser: a plain page putting a picture of the
-// same size on its canvas every frame, with a sound output beside it when
-// `withSound`.
-async function plainCanvasCpu(context, profile, withSound) {
+// The floor: a plain page putting a picture of the same size on its canvas
+// every frame, with a sound output beside it when `withSound`.
+async function startPlainCanvas(context, withSound) {
   const plain = await context.newPage();
   await plain.goto(siteUrl('plain_canvas.html' + (withSound ? '?sound=1' : '')));
   await plain.mouse.click(10, 10);
   await plain.waitForFunction(() => window.plainCanvasFrames > 60, null, {timeout: 30000});
-  const cpu = await cpuShare(profile, plain, 10);
-  await plain.close();
-  await settle();
-  return cpu;
+  return plain;
 }
 
 async function measure(work) {
   const size = compressedSize();
   console.log('download: ' + (size.plain / 1048576).toFixed(2) + ' MB, ' + (size.total / 1048576).toFixed(2) +
               ' MB with gzip -9, ' + (size.brotli / 1048576).toFixed(2) + ' MB with brotli (' + size.files.join(', ') + ')');
-  const profile = newProfile(work);
-  const context = await openBrowser(profile);
+  // The game and the two floors each in a browser of their own, timed over
+  // the same seconds: whatever else the machine does then weighs on all three.
+  const profiles = [newProfile(work), newProfile(work), newProfile(work)];
+  const [context, plainContext, soundContext] = await Promise.all(profiles.map(profile => openBrowser(profile)));
   try {
     const menu = await harnessRun(context, 'seed=1&frames=5');
     console.log('load to the menu (virtual clock, pass 5): ' + Math.round(menu.endedMs) + ' ms after navigation, ' +
@@ -560,33 +562,36 @@ async function measure(work) {
     console.log('busy game, virtual clock, unpaced: ' +
                 Math.round(passes / ((busy.endedMs - busy.loadedMs) / 1000)) + ' passes a second at most');
     await busy.page.close();
-    // The real clock against the floor, in turns: the machine's other work
-    // comes and goes, so each turn's ratio is printed and the middle one
-    // stands for the page. The floor with a sound output beside it shows
-    // how much of the difference is the browser's sound alone.
+    // The real clock against the floors, in turns: each turn's ratios are
+    // printed and the middle ones stand for the page. The floor with a
+    // sound output shows how much of the difference is the browser's sound alone.
     const ratios = [], soundRatios = [];
     for (let turn = 1; turn <= MEASURED_TURNS; turn++) {
-      const game = await busyGameCpu(context, profile, turn === 1);
-      const plainCpu = await plainCanvasCpu(context, profile, false);
-      const soundCpu = await plainCanvasCpu(context, profile, true);
-      ratios.push(game.cpu / plainCpu);
-      soundRatios.push(game.cpu / soundCpu);
-      console.log('busy game, real clock: ' + game.rate.toFixed(1) + ' passes a second at ' + game.frames.toFixed(1) +
+      const game = await startBusyGame(context, turn === 1);
+      const plain = await startPlainCanvas(plainContext, false);
+      const sound = await startPlainCanvas(soundContext, true);
+      const timed = cpuShares(profiles, 10);
+      const rates = await gameRates(game, timed);
+      const [gameCpu, plainCpu, soundCpu] = await timed;
+      await Promise.all([game.close(), plain.close(), sound.close()]);
+      await settle();
+      ratios.push(gameCpu / plainCpu);
+      soundRatios.push(gameCpu / soundCpu);
+      console.log('busy game, real clock: ' + rates.rate.toFixed(1) + ' passes a second at ' + rates.frames.toFixed(1) +
                   ' animation frames a second');
-      console.log('processor, all of the browser (turn ' + turn + '): busy game ' + (100 * game.cpu).toFixed(1) +
-                  ' % of a core, plain canvas page ' + (100 * plainCpu).toFixed(1) + ' %, with a sound output ' +
-                  (100 * soundCpu).toFixed(1) + ' %: ' + (game.cpu / plainCpu).toFixed(2) + ' and ' +
-                  (game.cpu / soundCpu).toFixed(2) + ' times those');
+      console.log('processor, each browser over the same seconds (turn ' + turn + '): busy game ' +
+                  (100 * gameCpu).toFixed(1) + ' % of a core, plain canvas page ' + (100 * plainCpu).toFixed(1) +
+                  ' %, with a sound output ' + (100 * soundCpu).toFixed(1) + ' %: ' + (gameCpu / plainCpu).toFixed(2) +
+                  ' and ' + (gameCpu / soundCpu).toFixed(2) + ' times those');
     }
     const middle = list => {
       const sorted = [...list].sort((a, b) => a - b);
       return sorted[(sorted.length - 1) >> 1].toFixed(2) + ' (middle of ' + sorted.map(r => r.toFixed(2)).join(', ') + ')';
     };
-    console.log('processor, all of the browser: the busy game takes ' + middle(ratios) + ' times the plain page\'s');
-    console.log('processor, all of the browser: the busy game takes ' + middle(soundRatios) +
-                ' times the plain page\'s with a sound output');
+    console.log('processor: the busy game takes ' + middle(ratios) + ' times the plain page\'s');
+    console.log('processor: the busy game takes ' + middle(soundRatios) + ' times the plain page\'s with a sound output');
   } finally {
-    await context.close();
+    await Promise.all([context.close(), plainContext.close(), soundContext.close()]);
   }
 }
 
