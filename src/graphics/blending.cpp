@@ -1,9 +1,9 @@
 // Fills and blending over pixel rows, bit for bit as the software renderer
-// does them. A fill's levels all go through the same steps, two levels to
-// a 32-bit word, which the compiler does for many pixels at once; a copy's pixels each blend by their own
-// alpha, so their four levels are spread into the four 16-bit lanes of one
-// 64-bit word: one multiplication and one division by 255 done as shifts,
-// instead of four of each.
+// does them. A fill's levels all go through the same steps, four pixels at
+// a time; a copy's pixels each blend by their own alpha, so their four
+// levels are spread into the four 16-bit lanes of one 64-bit word: one
+// multiplication and one division by 255 done as shifts, instead of four of
+// each. Keyed pictures are copied as their opaque runs.
 #include "graphics/blending.h"
 
 #include <algorithm>
@@ -27,9 +27,20 @@ uint64_t DivideBy255(uint64_t lanes) { return ((lanes + kOnes + ((lanes >> 8) & 
 // stays within 255 when they are a colour premultiplied by 255 - keep).
 uint32_t Over(uint32_t pixel, uint32_t keep, uint64_t added) { return Gather(DivideBy255(Spread(pixel) * keep) + added); }
 
-// The same for the two 16-bit lanes of a 32-bit word (bits 0 and 16).
-constexpr uint32_t kHalfLanes = 0x00FF00FFu;
-uint32_t HalvesBy255(uint32_t lanes) { return ((lanes + 0x00010001u + ((lanes >> 8) & kHalfLanes)) >> 8) & kHalfLanes; }
+// Four pixels as eight 16-bit words of two levels each, worked on by the
+// compilers' vector extension: one instruction does all eight words, on
+// every system, and no level has to be narrowed back to a byte (which the
+// page's vector instructions do slowly).
+typedef uint16_t Words __attribute__((vector_size(16)));
+
+// Each level times keep over 255, rounded down as DivideBy255 does, plus the
+// level added (their sum stays within 255, so no level carries into the next).
+Words KeepAndAdd(Words pixels, uint16_t keep, Words added) {
+  Words even = (pixels & 0xFF) * keep, odd = (pixels >> 8) * keep;
+  even = (even + 1 + (even >> 8)) >> 8;
+  odd = (odd + 1 + (odd >> 8)) >> 8;
+  return (even | odd << 8) + added;
+}
 
 uint32_t* RowOf(const PixelPlane& plane, int32_t y) { return plane.Pixels + size_t(y) * size_t(plane.Pitch); }
 
@@ -52,18 +63,27 @@ void BlendFill(const PixelPlane& to, const Rect& area, PackedColor color) {
   // The renderer premultiplies the colour by its alpha once, then blends.
   uint32_t pixel = a << 24 | Times((color >> 16) & 0xFF, a) << 16 | Times((color >> 8) & 0xFF, a) << 8 |
                    Times(color & 0xFF, a);
-  uint32_t keep = 255 - a;
-  uint32_t addedRedBlue = pixel & kHalfLanes, addedAlphaGreen = (pixel >> 8) & kHalfLanes;
+  const uint32_t four[4] = {pixel, pixel, pixel, pixel};
+  Words added;
+  std::memcpy(&added, four, sizeof added);
+  uint16_t keep = uint16_t(255 - a);
   int32_t width = area.Right - area.Left;
-  // Level by level, 16-bit levels would have to be narrowed back to bytes,
-  // which the page's vector instructions do slowly.
   for (int32_t y = area.Top; y < area.Bottom; ++y) {
     uint32_t* row = RowOf(to, y) + area.Left;
-    for (int32_t x = 0; x < width; ++x) {
-      uint32_t redBlue = HalvesBy255((row[x] & kHalfLanes) * keep);
-      uint32_t alphaGreen = HalvesBy255(((row[x] >> 8) & kHalfLanes) * keep);
-      row[x] = (redBlue + addedRedBlue) | (alphaGreen + addedAlphaGreen) << 8;
+    int32_t x = 0;
+    for (; x + 4 <= width; x += 4) {
+      Words pixels;
+      std::memcpy(&pixels, row + x, sizeof pixels);
+      pixels = KeepAndAdd(pixels, keep, added);
+      std::memcpy(row + x, &pixels, sizeof pixels);
     }
+    if (x == width) continue;
+    // The last pixels of the row, fewer than four, go the same way.
+    Words rest = {};
+    size_t bytes = size_t(width - x) * 4;
+    std::memcpy(&rest, row + x, bytes);
+    rest = KeepAndAdd(rest, keep, added);
+    std::memcpy(row + x, &rest, bytes);
   }
 }
 

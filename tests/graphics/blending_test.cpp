@@ -44,16 +44,18 @@ TEST(Blending, FillMatchesTheRenderersBlendedFillAtEveryAlpha) {
   ASSERT_TRUE(renderer);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   const uint32_t colours[] = {0x000000, 0xFFFFFF, 0x8040C0, 0x13F7A2};
-  for (uint32_t colour : colours)
+  for (int i = 0; i < 4; ++i)
     for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+      uint32_t colour = colours[i];
       FillWithEveryLevel(theirs);
       FillWithEveryLevel(ours);
-      // A part of the plane only: what lies outside stays.
-      SDL_Rect area = {3, 0, 250, 255};
+      // A part of the plane only: what lies outside stays. The widths
+      // leave every count of pixels past the last whole four.
+      SDL_Rect area = {3, 0, 249 + i, 255};
       SDL_SetRenderDrawColor(renderer, uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour), uint8_t(alpha));
       SDL_RenderFillRect(renderer, &area);
       SDL_RenderFlush(renderer);
-      BlendFill(PlaneOf(ours), {3, 0, 253, 255}, alpha << 24 | colour);
+      BlendFill(PlaneOf(ours), {3, 0, 3 + area.w, 255}, alpha << 24 | colour);
       ASSERT_EQ(FirstDifference(theirs, ours), -1) << std::hex << colour << " alpha " << std::dec << alpha;
     }
   SDL_DestroyRenderer(renderer);
