@@ -60,9 +60,8 @@ bool ClipBlit(SDL_Rect& src, SDL_Rect& dest, int32_t fromW, int32_t fromH, int32
 // here, and a keyed one as its opaque runs (in the page SDL's copies call
 // out of the program for every long row or run). SDL blits the rest.
 bool BlitOurselves(DeviceTexture& texture, SDL_Surface* target, SDL_Rect src, SDL_Rect dest, uint8_t r, uint8_t g,
-                   uint8_t b, uint8_t a, bool blend) {
+                   uint8_t b, uint8_t a, bool blend, bool modulated) {
   SDL_Surface* from = texture.Surface;
-  bool modulated = (uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b) != 0xFFFFFFFF;
   bool runs = blend && !modulated && !texture.Runs.RowStart.empty();
   if (!runs && blend != modulated) return false;
   if (!ClipBlit(src, dest, from->w, from->h, target->w, target->h)) return true;
@@ -86,8 +85,9 @@ bool BlitStraight(DeviceTexture& texture, const SDL_Rect& src, const SDL_Rect& d
   if (!target || !texture.Surface) return false;
   SDL_RenderFlush(device.Renderer);
   SDL_BlendMode blend = (texture.Opaque && a == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  if (BlitOurselves(texture, target, src, dest, r, g, b, a, blend == SDL_BLENDMODE_BLEND)) return true;
   uint32_t modulation = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+  if (BlitOurselves(texture, target, src, dest, r, g, b, a, blend == SDL_BLENDMODE_BLEND, modulation != 0xFFFFFFFF))
+    return true;
   if (modulation != texture.SurfaceModulation || int(blend) != texture.SurfaceBlend) {
     SDL_SetSurfaceColorMod(texture.Surface, r, g, b);
     SDL_SetSurfaceAlphaMod(texture.Surface, a);
