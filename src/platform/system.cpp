@@ -18,6 +18,8 @@ uint32_t clockStep = 0;
 uint32_t virtualNow = 0;
 bool headlessRun = false;
 uint32_t (*clockTap)(uint32_t) = nullptr;
+bool calendarFixed = false;
+int64_t fixedCalendar = 0;
 
 std::string WithSlash(std::string folder) {
   if (folder.empty() || folder.back() != '/') folder += '/';
@@ -51,7 +53,12 @@ uint32_t GetTickCount() {
 
 void SetClockTap(uint32_t (*tap)(uint32_t reading)) { clockTap = tap; }
 
-int64_t CalendarSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t CalendarSeconds() { return calendarFixed ? fixedCalendar : static_cast<int64_t>(std::time(nullptr)); }
+
+void FixCalendar(int64_t seconds) {
+  calendarFixed = true;
+  fixedCalendar = seconds;
+}
 
 void Sleep(uint32_t milliseconds) {
   if (clockStep != 0) {

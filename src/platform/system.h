@@ -21,8 +21,11 @@ void SetClockTap(uint32_t (*tap)(uint32_t reading));
 // The same clock, never tapped: for the platform's own book-keeping (how
 // long a key has waited), which is no reading of the game's.
 uint32_t DeviceTickCount();
-// Seconds since 1970 by the system's calendar clock, for naming files.
+// Seconds since 1970 by the system's calendar clock, for naming files and
+// dating replays; a run with a fixed date (the harness, --date) reads that
+// date instead, so that the same keys give the same files.
 int64_t CalendarSeconds();
+void FixCalendar(int64_t seconds);
 void Sleep(uint32_t milliseconds);
 // Called once per presented frame: the virtual clock moves on by its step.
 void AdvanceVirtualClock();

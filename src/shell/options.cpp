@@ -58,6 +58,9 @@ constexpr const char* kUsage =
     "  --frames N               quit after main-loop pass N\n"
     "  --screenshot N:FILE.png  save the picture of pass N (repeatable)\n"
     "  --dump-state FILE.json   write the game state at the end of the run\n"
+    "  --date WHEN              the calendar of this run (YYYY-MM-DD[THH:MM:SS], UTC,\n"
+    "                           or seconds since 1970); a run on the virtual clock\n"
+    "                           takes 2027-01-01 without it\n"
     "  --replay FILE            watch a kept game again (Space pause, Right/F faster,\n"
     "                           Esc stop)\n"
     "  --replays                list the kept replays\n"
@@ -76,7 +79,40 @@ bool ParseNumber(const std::string& text, T& value) {
 }
 
 
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
+  year -= month <= 2;
+  int64_t era = (year >= 0 ? year : year - 399) / 400;
+  int64_t yearOfEra = year - era * 400;
+  int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+bool DayExists(int64_t year, int64_t month, int64_t day) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month >= 1 && month <= 12 && day >= 1 && day <= kDays[month - 1] + (month == 2 && leap);
+}
+
 }  // namespace
+
+bool ParseDate(const std::string& text, int64_t& seconds) {
+  if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos)
+    return text.size() <= 12 && ParseNumber(text, seconds);
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  bool dateOnly = text.size() == 10, withTime = text.size() == 19 && text[10] == 'T' && text[13] == ':' &&
+                                                    text[16] == ':';
+  if ((!dateOnly && !withTime) || text[4] != '-' || text[7] != '-') return false;
+  if (!ParseNumber(text.substr(0, 4), year) || !ParseNumber(text.substr(5, 2), month) ||
+      !ParseNumber(text.substr(8, 2), day) || year < 1970 || !DayExists(year, month, day))
+    return false;
+  if (withTime && (!ParseNumber(text.substr(11, 2), hour) || !ParseNumber(text.substr(14, 2), minute) ||
+                   !ParseNumber(text.substr(17, 2), second) || hour > 23 || minute > 59 || second > 59))
+    return false;
+  seconds = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+  return true;
+}
 
 std::string KeyCodeName(uint8_t code) {
   for (const KeyName& key : kKeyNames)
@@ -205,6 +241,12 @@ bool ParseOptions(int argc, char** argv, LaunchOptions& options, std::string& er
         return error = "option --screenshot needs PASS:FILE.png, not '" + text + "'", false;
       shot.File = text.substr(colon + 1);
       options.Screenshots.push_back(shot);
+    } else if (arg == "--date") {
+      if (!value(i, arg, text)) return false;
+      if (!ParseDate(text, options.Date))
+        return error = "option --date needs YYYY-MM-DD, YYYY-MM-DDTHH:MM:SS or seconds since 1970, not '" + text + "'",
+               false;
+      options.HasDate = true;
     } else if (arg == "--dump-state") {
       if (!value(i, arg, options.DumpState)) return false;
     } else if (arg == "--replay") {

@@ -34,7 +34,14 @@ struct LaunchOptions {
   std::string SubmitFile;  // send this replay to the score server and print the answer
   bool ListReplays = false;
   std::string SettingsFile;  // empty: settings.cfg in the program folder, none when headless
+  bool HasDate = false;
+  int64_t Date = 0;  // seconds since 1970, UTC: the calendar of this run
 };
+
+// The date a harness run on the virtual clock records when it is given
+// none: 2027-01-01 00:00:00 UTC, so that its replays are the same files
+// whenever they are made.
+inline constexpr int64_t kHarnessDate = 1798761600;
 
 inline LaunchOptions Options;
 
@@ -46,5 +53,8 @@ bool ParseOptions(int argc, char** argv, LaunchOptions& options, std::string& er
 bool ParseKeyCode(const std::string& text, uint8_t& code);
 // The name ParseKeyCode reads back as the code: the key's name, else 0xNN.
 std::string KeyCodeName(uint8_t code);
+// A date as --date takes it: YYYY-MM-DD, YYYY-MM-DDTHH:MM:SS (both UTC) or
+// whole seconds since 1970; false for anything else.
+bool ParseDate(const std::string& text, int64_t& seconds);
 // Reads a key script; false with the offending line in error.
 bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>& keys, std::string& error);

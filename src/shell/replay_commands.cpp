@@ -34,6 +34,7 @@ bool ReadReplayFile(const std::string& path, std::string& bytes, std::string& re
 
 int Verify() {
   ConfigureSystem(Options.DataDir, 1, true);
+  if (Options.HasDate) FixCalendar(Options.Date);
   AppFolder = ProgramFolder();
   AudioAvailable = false;
   ReplayVerdictRec verdict;

@@ -160,6 +160,7 @@ bool SetUpLaunch(int argc, char** argv, int& exitCode) {
   }
   if (RunReplayCommand(exitCode)) return false;
   ConfigureSystem(Options.DataDir, Options.VirtualClockStep, Options.Headless);
+  if (Options.HasDate || Options.VirtualClockStep != 0) FixCalendar(Options.HasDate ? Options.Date : kHarnessDate);
   CatchQuitSignals();
   if (!ClaimProgramFolder(exitCode)) return false;
   if (!Options.RecordFile.empty() && !StartKeyRecording(Options.RecordFile)) {

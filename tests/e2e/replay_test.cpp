@@ -81,6 +81,25 @@ TEST(Replay, AModernGamePlaysAgainToTheSameState) {
   EXPECT_NE(list.Stdout.find("modern   difficulty 1"), std::string::npos) << list.Stdout;
 }
 
+// The harness records a fixed date (2027-01-01, or the one --date gives), so
+// the same seed, clock and keys give the same file, byte for byte.
+TEST(Replay, TheSameHarnessRunKeepsTheSameFile) {
+  Played first = PlayRecordedGame("same-1", kModernLeftKeys.c_str(), "1100");
+  Played second = PlayRecordedGame("same-2", kModernLeftKeys.c_str(), "1100");
+  ASSERT_FALSE(first.Replay.empty());
+  EXPECT_EQ(first.Replay.substr(first.Replay.rfind('/') + 1).substr(0, 19), "2027-01-01_00-00-00");
+  EXPECT_EQ(ReadFile(first.Replay), ReadFile(second.Replay));
+  std::string folder = MakeTempFolder("replay-dated");
+  ASSERT_TRUE(CopyGameArchives(folder));
+  WriteFile(folder + "game.keys", kModernLeftKeys);
+  GameRun run = RunGame(folder, {"--virtual-clock", "16", "--seed", "3", "--keys", folder + "game.keys", "--frames",
+                                 "1100", "--date", "2030-06-01T12:00:00"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+  std::vector<std::string> kept = FolderNames(folder + "replays/");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].substr(0, 19), "2030-06-01_12-00-00");
+}
+
 TEST(Replay, AClassicGamePlaysAgainToTheSameState) {
   Played played = PlayRecordedGame("classic", kClassicKeys);
   ASSERT_FALSE(played.Replay.empty());

@@ -54,6 +54,7 @@ TEST(Options, BadValuesAreOneLineErrors) {
       {"--bogus"},        {"--scale"},           {"--scale", "0"},          {"--scale", "two"},
       {"--frames", "-1"}, {"--virtual-clock", "x"}, {"--screenshot", "12"}, {"--screenshot", "a:b.png"},
       {"--seed", "1.5"},  {"--keys", "/nonexistent/keys.txt"}, {"--renderer"}, {"--renderer", "opengl"},
+      {"--date", "yesterday"},
   };
   for (const auto& args : cases) {
     LaunchOptions options;
@@ -61,6 +62,27 @@ TEST(Options, BadValuesAreOneLineErrors) {
     EXPECT_FALSE(Parse(args, options, error, info)) << args[0];
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(Options, ADateIsADayOrAMomentInUtcOrSeconds) {
+  const struct {
+    const char* Text;
+    bool Read;
+    int64_t Seconds;
+  } cases[] = {
+      {"2027-01-01", true, 1798761600},       {"2027-01-05T03:54:09", true, 1799121249},
+      {"2028-02-29", true, 1835395200},       {"1970-01-01T00:00:00", true, 0},
+      {"1799121249", true, 1799121249},       {"2027-02-29", false, 0},
+      {"2027-13-01", false, 0},               {"2027-01-01T24:00:00", false, 0},
+      {"2027-01-01 00:00:00", false, 0},      {"1969-12-31", false, 0},
+      {"", false, 0},                         {"-5", false, 0},
+      {"99999999999999", false, 0},
+  };
+  for (const auto& c : cases) {
+    int64_t seconds = -1;
+    EXPECT_EQ(ParseDate(c.Text, seconds), c.Read) << c.Text;
+    if (c.Read) EXPECT_EQ(seconds, c.Seconds) << c.Text;
   }
 }
 
@@ -73,7 +95,7 @@ TEST(Options, HelpAndVersion) {
   ASSERT_TRUE(Parse({"--help"}, options, error, info));
   for (const char* option : {"--windowed", "--scale", "--integer-scale", "--renderer", "--data-dir", "--headless",
                              "--virtual-clock", "--seed", "--keys", "--record", "--frames", "--screenshot",
-                             "--dump-state", "--settings", "--version"})
+                             "--dump-state", "--settings", "--date", "--version"})
     EXPECT_NE(info.find(option), std::string::npos) << option;
 }
 
