@@ -15,7 +15,7 @@
 
 #include "core/state.h"
 #include "platform/system.h"
-#include "shell/replay.h"
+#include "program/main_loop.h"
 #include "sound/sound.h"
 
 namespace fs = std::filesystem;
@@ -92,7 +92,7 @@ void VerifyTenMinuteGame(benchmark::State& state) {
     ReplayRec decoded;
     DecodeReplay(bytes, decoded, reason);
     auto decodedAt = std::chrono::steady_clock::now();
-    ReplayOutcome outcome = PlayReplay(decoded, {});
+    ReplayOutcome outcome = RunReplay(decoded, false);
     auto end = std::chrono::steady_clock::now();
     decodeSeconds += std::chrono::duration<double>(decodedAt - begin).count();
     playSeconds += std::chrono::duration<double>(end - decodedAt).count();

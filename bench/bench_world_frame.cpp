@@ -10,17 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "core/loop.h"
 #include "core/state.h"
 #include "graphics/display.h"
 #include "graphics/fonts.h"
 #include "graphics/textures.h"
 #include "log/log.h"
-#include "shell/shell.h"
+#include "program/startup.h"
+#include "support.h"
 #include "world/bombs.h"
 #include "world/chopper.h"
 #include "world/hud.h"
 #include "world/level.h"
-#include "support.h"
 
 namespace fs = std::filesystem;
 

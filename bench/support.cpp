@@ -6,14 +6,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/loop.h"
 #include "core/state.h"
 #include "graphics/display.h"
 #include "graphics/fonts.h"
 #include "graphics/textures.h"
 #include "log/log.h"
 #include "platform/system.h"
-#include "shell/archive.h"
-#include "shell/shell.h"
+#include "program/archive.h"
+#include "program/startup.h"
 #include "world/bombs.h"
 #include "world/chopper.h"
 #include "world/level.h"

@@ -13,7 +13,7 @@
 
 #include "log/log.h"
 #include "platform/system.h"
-#include "shell/archive.h"
+#include "program/archive.h"
 
 namespace fs = std::filesystem;
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <system_error>
 
-#include "shell/console.h"
+#include "core/state.h"
 #include "log/log.h"
 #include "platform/system.h"
-#include "core/state.h"
+#include "screens/console.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/replay_file.h"
+#include "replays/replay_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);

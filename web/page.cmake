@@ -57,8 +57,8 @@ target_link_options(skyrattler PRIVATE
   -sEXIT_RUNTIME=1
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString,stringToUTF8,lengthBytesUTF8
-  # What the page's touch controls and replay list call (src/shell/page_web.cpp),
-  # and the score board's choice and answers (src/shell/scores_page_web.cpp,
+  # What the page's touch controls and replay list call (src/program/page_web.cpp),
+  # and the score board's choice and answers (src/program/scores_page_web.cpp,
   # src/platform/submit_web.cpp).
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_SkyrattlerHoldKey,_SkyrattlerTapKey,_SkyrattlerPointerPress,_SkyrattlerScreen,_SkyrattlerStateDump,_SkyrattlerReplayList,_SkyrattlerUseScoresServer,_SkyrattlerSubmitAnswer
   -sENVIRONMENT=web

@@ -15,6 +15,10 @@ struct SubmitAnswerRec {
   std::string Body;  // the answer's body, or in words why none came
 };
 
+// The address a replay is POSTed to on a score server, or "" for a server
+// that is no plain http or https address.
+std::string SubmissionUrl(const std::string& server);
+
 // Queues bytes to be POSTed to url and returns at once.
 void SubmitInBackground(const std::string& tag, const std::string& url, const std::string& bytes);
 // The answers that came since the last call, in the order they came.

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "shell/archive.h"
+#include "program/archive.h"
 #include "test_support.h"
 
 namespace {

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "classic/classic.h"
+#include "core/loop.h"
 #include "core/state.h"
 #include "graphics/fonts.h"
 #include "graphics/textures.h"
-#include "shell/classicflow.h"
-#include "shell/newgame.h"
-#include "shell/shell.h"
+#include "program/startup.h"
+#include "screens/classicflow.h"
+#include "screens/newgame.h"
 #include "sound/sound.h"
 
 class ClassicTest : public ::testing::Test {

@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <functional>
 
-#include "shell/replay.h"
-#include "shell/replay_file.h"
-#include "shell/replay_verify.h"
+#include "program/main_loop.h"
+#include "replays/identity.h"
+#include "replays/replay_file.h"
+#include "replays/verify.h"
 #include "test_support.h"
 
 namespace {
@@ -114,7 +115,6 @@ TEST(Replay, DamagedRecordingsAreTurnedAwayWithTheirReason) {
   ReplayRec original;
   std::string reason;
   ASSERT_TRUE(DecodeReplay(good, original, reason)) << reason;
-  uint64_t rules = original.Rules;
   auto edited = [&](const std::function<void(ReplayRec&)>& edit) {
     ReplayRec r = original;
     edit(r);
@@ -161,7 +161,7 @@ TEST(Replay, DamagedRecordingsAreTurnedAwayWithTheirReason) {
        "does not follow its recording"},
   };
   for (const Case& c : cases) {
-    ReplayVerdictRec verdict = VerifyReplay(c.Bytes, rules);
+    ReplayVerdictRec verdict = VerifyReplay(c.Bytes);
     EXPECT_EQ(verdict.Valid, std::string(c.Reason).empty()) << c.What << ": " << verdict.Reason;
     EXPECT_NE(verdict.Reason.find(c.Reason), std::string::npos) << c.What << ": " << verdict.Reason;
   }
@@ -173,23 +173,26 @@ TEST(Replay, DamagedRecordingsAreTurnedAwayWithTheirReason) {
   EXPECT_NE(run.Stdout.find("the figures in the file differ"), std::string::npos) << run.Stdout;
 }
 
-// The page keeps its games under the identity without the sound archive,
-// which it carries re-encoded: the desktop game verifies them, and the
-// graphics archive still counts in that identity.
-TEST(Replay, AGameKeptUnderThePagesRulesIsVerifiedByTheDesktopGame) {
-  Played played = PlayRecordedGame("page-rules", kModernLeftKeys.c_str(), "1100");
+// The rules a replay names are the game's logic, not its archives: the
+// identity 1.0's page wrote plays the same as the desktop's, and a picture
+// or a sound changed in the archives leaves every kept replay valid.
+TEST(Replay, TheRulesAreTheLogicNotThePicturesOrThePlatform) {
+  Played played = PlayRecordedGame("rules", kModernLeftKeys.c_str(), "1100");
   ReplayRec replay;
   std::string reason;
   ASSERT_TRUE(DecodeReplay(ReadFile(played.Replay), replay, reason)) << reason;
-  EXPECT_EQ(replay.Rules, RulesIdentity(played.Folder));
-  EXPECT_NE(PageRulesIdentity(played.Folder), replay.Rules);
-  replay.Rules = PageRulesIdentity(played.Folder);
+  EXPECT_EQ(replay.Rules, RulesIdentity());
+  replay.Rules = 0x4DC7500816C1EAE7ull;  // 1.0's page
   WriteFile(played.Folder + "page.skyreplay", EncodeReplay(replay));
-  GameRun run = RunGame(played.Folder, {"--verify", played.Folder + "page.skyreplay"});
-  EXPECT_EQ(run.ExitCode, 0) << run.Stdout;
-  EXPECT_NE(run.Stdout.find("\"valid\":true"), std::string::npos) << run.Stdout;
-  WriteFile(played.Folder + "graphics.qpk", ReadFile(played.Folder + "graphics.qpk") + "x");
-  EXPECT_NE(PageRulesIdentity(played.Folder), replay.Rules);
+  std::string graphics = ReadFile(played.Folder + "graphics.qpk");
+  graphics[graphics.size() / 2] ^= 0x40;
+  WriteFile(played.Folder + "graphics.qpk", graphics);
+  WriteFile(played.Folder + "sound.qpk", ReadFile(played.Folder + "sound.qpk") + "x");
+  for (const std::string& file : {played.Replay, played.Folder + "page.skyreplay"}) {
+    GameRun run = RunGame(played.Folder, {"--verify", file});
+    EXPECT_EQ(run.ExitCode, 0) << file << ": " << run.Stdout;
+    EXPECT_NE(run.Stdout.find("\"valid\":true"), std::string::npos) << run.Stdout;
+  }
 }
 
 // A watcher who closes the window (here the harness's own close after a

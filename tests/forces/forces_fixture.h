@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "core/loop.h"
 #include "core/state.h"
 #include "forces/crates.h"
 #include "forces/popups.h"
@@ -18,9 +19,9 @@
 #include "forces/tanks.h"
 #include "graphics/textures.h"
 #include "platform/random.h"
-#include "shell/highscore.h"
-#include "shell/modern.h"
-#include "shell/shell.h"
+#include "program/startup.h"
+#include "screens/highscore.h"
+#include "screens/modern.h"
 #include "world/bombs.h"
 #include "world/chopper.h"
 #include "world/level.h"

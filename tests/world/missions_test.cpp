@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "shell/frontend_fixture.h"
+#include "screens/frontend_fixture.h"
 
 namespace {
 

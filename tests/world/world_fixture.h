@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/loop.h"
 #include "core/state.h"
 #include "forces/crates.h"
 #include "forces/soldiers.h"
 #include "forces/tanks.h"
 #include "graphics/textures.h"
-#include "shell/shell.h"
+#include "program/startup.h"
 #include "sound/sound.h"
 #include "world/bombs.h"
 #include "world/chopper.h"

@@ -15,7 +15,7 @@
 #include <system_error>
 #include <vector>
 
-#include "shell/archive.h"
+#include "program/archive.h"
 
 namespace {
 
