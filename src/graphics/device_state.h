@@ -113,6 +113,14 @@ struct HeldCall {
 };
 // Draws one call on the renderer (copies: the call's own).
 void DrawCall(const HeldCall& call, const DeviceCopy* copies);
+// Everything drawn so far has reached the renderer; the pending clear is
+// skipped when the next drawing covers the whole back buffer opaquely.
+void SettleDrawing(bool coversPicture = false);
+// Forgets the fills and clear still waiting (the device closes or resets).
+void DropPendingDrawing();
+// One quad of a texture, its colour multiplied by r, g, b.
+void DrawTextureQuad(DeviceTexture& texture, const DeviceQuad& quad, uint8_t r, uint8_t g, uint8_t b);
+
 // Draws the call at once, or, on an offscreen back buffer, holds it until
 // the present.
 void SubmitCall(const HeldCall& call, const DeviceCopy* copies = nullptr);
@@ -120,25 +128,18 @@ void SubmitCall(const HeldCall& call, const DeviceCopy* copies = nullptr);
 // presented frame's exactly; true when the back buffer was left as the
 // last present found it.
 bool SettleHeldFrame();
-// Something needs the pixels (a read, a picture freed) before the present:
-// the held calls are drawn now, and this frame is never taken for a repeat.
+// Something needs the pixels (a read) before the present: the held calls
+// are drawn now, and this frame is never taken for a repeat.
 void DrawHeldCalls();
 // The back buffer goes or is made anew: the held calls are forgotten, and
 // so is the last frame's.
 void DropHeldCalls();
 
-// Everything drawn so far has reached the renderer; the pending clear is
-// skipped when the next drawing covers the whole back buffer opaquely.
-void SettleDrawing(bool coversPicture = false);
-// Forgets the calls, fills and clear still waiting (the device closes or resets).
-void DropPendingDrawing();
-// One quad of a texture, its colour multiplied by r, g, b.
-void DrawTextureQuad(DeviceTexture& texture, const DeviceQuad& quad, uint8_t r, uint8_t g, uint8_t b);
-
 // The picture caches: a ready-tinted copy of a keyed texture, and the
 // opaque gradient from top to bottom over rect as a picture of width x
 // height (each null when too many different ones are asked for); and every
-// such picture forgotten (made again when next asked for).
+// such picture forgotten (made again when next asked for), once no held
+// call is left to copy one.
 DeviceTexture* TintedVersion(DeviceTexture& texture, uint8_t r, uint8_t g, uint8_t b);
 DeviceTexture* GradientPicture(const Rect& rect, PackedColor top, PackedColor bottom, int32_t width, int32_t height);
 void ForgetMadePictures();

@@ -108,3 +108,5 @@ void DropHeldCalls() {
   lastShown = false;
   broken = true;
 }
+
+void SetDeviceRedrawsRepeats(bool on) { device.RedrawRepeats = on; }

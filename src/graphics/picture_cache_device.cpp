@@ -67,7 +67,6 @@ DeviceTexture* TintedVersion(DeviceTexture& texture, uint8_t r, uint8_t g, uint8
 }
 
 void ForgetMadePictures() {
-  DrawHeldCalls();  // they may copy the pictures about to go
   for (DeviceTexture* texture : device.Textures) {
     for (TintedCopy& tinted : texture->Tinted) FreeDeviceTexture(tinted.Texture);
     texture->Tinted.clear();

@@ -1,12 +1,25 @@
 // The render device over SDL: the renderer drawing the 640 x 480 back
 // buffer opens on the target chosen once, here, and is closed and restored
-// with everything made for it. The textures, the drawing calls, the picture
-// caches, the present and each target have files of their own.
+// with everything made for it. The video system, the textures, the drawing
+// calls, the held frame, the picture caches, the present and each target
+// have files of their own.
 #include "graphics/render_device.h"
 
 #include <SDL.h>
 
 #include "graphics/device_state.h"
+
+namespace {
+
+// What waits to be drawn goes before the pictures made for it: the held
+// calls may copy them.
+void DropDrawing() {
+  DropHeldCalls();
+  DropPendingDrawing();
+  ForgetMadePictures();
+}
+
+}  // namespace
 
 void OpenRenderDevice(const DisplayOptions& options, int32_t width, int32_t height) {
   CloseRenderDevice();
@@ -21,18 +34,12 @@ void OpenRenderDevice(const DisplayOptions& options, int32_t width, int32_t heig
 }
 
 void CloseRenderDevice() {
-  DropPendingDrawing();
-  ForgetMadePictures();
+  DropDrawing();
   for (DeviceTexture* texture : device.Textures) FreeDeviceTexture(texture);
   device.Textures.clear();
   if (device.Target) device.Target->Close();
   device.HasPresented = false;
   device.Open = false;
-}
-
-void ReleaseVideoSystem() {
-  if (device.StartedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  device.StartedVideo = false;
 }
 
 bool RenderDeviceOpen() { return device.Open; }
@@ -43,8 +50,7 @@ void HideGameWindow() {
 
 void RestoreRenderDevice() {
   if (!device.Open) return;
-  DropPendingDrawing();
-  ForgetMadePictures();  // made again when next drawn
+  DropDrawing();  // the made pictures are made again when next drawn
   device.Target->Restore();
   // After a device reset the old textures may be gone with it: make them anew.
   for (DeviceTexture* texture : device.Textures) {

@@ -1,27 +1,12 @@
 // The render device's textures: the pixels of every picture kept beside
-// the renderer's copy, so that a reset can upload them again, and the
-// device's failures and video system, which every target needs.
+// the renderer's copy, so that a reset can upload them again.
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "graphics/device_state.h"
 #include "graphics/render_device.h"
-#include "log/log.h"
-
-void FailDevice(int32_t number, const std::string& what) {
-  std::string reason = what + ": " + SDL_GetError();
-  std::fprintf(stderr, "skyrattler: %s\n", reason.c_str());
-  throw GameError(number, reason, "modD3D");
-}
-
-void StartVideoSystem() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FailDevice(kErrNotAvailable, "No video");
-  device.StartedVideo = true;
-}
 
 namespace {
 

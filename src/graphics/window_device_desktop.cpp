@@ -213,16 +213,6 @@ const RenderTarget windowTarget = {OpenWindow, CloseWindow, RestoreWindow, Prese
 
 }  // namespace
 
-// The pointer comes in window coordinates, which differ from the
-// renderer's pixels on a high-density display.
-void TellPointerWherePictureIs(const SDL_Rect& dest, int outW, int outH) {
-  int windowW = 0, windowH = 0;
-  SDL_GetWindowSize(device.Window, &windowW, &windowH);
-  if (outW <= 0 || outH <= 0) return;
-  SetPointerPictureArea(dest.x * windowW / outW, dest.y * windowH / outH, dest.w * windowW / outW,
-                        dest.h * windowH / outH, device.Width, device.Height);
-}
-
 const RenderTarget& ScreenTarget() { return windowTarget; }
 
 void DeviceSetFullscreen(bool fullscreen) {

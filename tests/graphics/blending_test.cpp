@@ -96,7 +96,10 @@ TEST(Blending, ModulatedCopyMatchesTheSurfaceBlitForEveryModulation) {
 // clear and whole opaque rows; copied from parts of the picture that cut
 // runs on either side, onto a back buffer that keeps what lies around them.
 TEST(Blending, OpaqueRunsMatchTheRunLengthCodedBlitOfAKeyedPicture) {
-  SDL_Surface* picture = NewSurface(97, 40);
+  // SDL frees a surface's own pixels once it has run-length coded them; the
+  // picture's stay ours, for our copy to read.
+  std::vector<uint32_t> pixels(97 * 40);
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 97, 40, 32, 97 * 4, SDL_PIXELFORMAT_ARGB8888);
   SDL_Surface* theirs = NewSurface(256, 256);
   SDL_Surface* ours = NewSurface(256, 256);
   ASSERT_TRUE(picture && theirs && ours);

@@ -116,4 +116,18 @@ TEST_F(HeldFrameTest, AFrameWithoutAClearDrawsOverTheLastOne) {
   EXPECT_EQ(pixels[1000] & 0xFFFFFF, 0x00FF00u);
 }
 
+// A reset in the middle of a frame forgets the calls held so far, and with
+// them the tinted and gradient pictures they copy: what is drawn next goes
+// over the picture last presented, as if the cut frame had never begun.
+TEST_F(HeldFrameTest, AResetForgetsTheCallsHeldSoFar) {
+  auto base = [&] { DrawFrame(30, 1, "Start Game", 0.5f); };
+  auto over = [&] { DrawFrame(30, 1, "Start Game", 0.5f, false); };
+  Shown(base);
+  std::vector<uint32_t> twice = Shown(over);
+  Shown(base);
+  DrawFrame(90, 0.5f, "Options", 0.25f);
+  RestoreDevice();
+  EXPECT_EQ(Shown(over), twice);
+}
+
 }  // namespace
