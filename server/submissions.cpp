@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "sha256.h"
+#include "core/sha256.h"
 #include "store.h"
 
 namespace {

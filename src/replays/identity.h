@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "replays/replay_file.h"
 
 // Play changes with the rules: bump this whenever a change to the game makes
 // an old recording play out differently, and give the new rules an identity
@@ -16,3 +19,10 @@ uint64_t RulesIdentity();
 // Whether a replay kept under rules plays the same in this build: this
 // build's own identity, or one a released build wrote for the same rules.
 bool PlaysTheSame(uint64_t rules);
+
+// A game's identity: what was played (the rules, the mode, the difficulty,
+// the mission pack, the random source's seed, the keys held at the start,
+// every pass's clock readings and key changes), never what a file says of
+// it (its bytes, its date, the name in its head). The same game re-encoded,
+// re-dated or renamed has the same identity. 64 hexadecimal digits.
+std::string GameIdentity(const ReplayRec& replay);

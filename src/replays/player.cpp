@@ -12,8 +12,11 @@
 #include "input/keytable.h"
 #include "platform/random.h"
 #include "platform/system.h"
+#include "replays/clock_rules.h"
 #include "replays/standing.h"
 #include "replays/start_state.h"
+#include "screens/helpscreen.h"
+#include "screens/newgame.h"
 
 namespace {
 
@@ -24,6 +27,13 @@ bool keysRead = false;
 bool reached = false;
 uint8_t playKeys[256] = {};
 std::string failure;
+int32_t gamesAtStart = 0;
+ReplayFiguresRec figuresAtKeys;
+uint32_t cheatsSeen = 0;
+bool gravityChanged = false;
+ClockRulesRec clockRules;
+bool inPlayBefore = false;
+int64_t readingBefore = -1;
 
 void Failed(const std::string& why) {
   if (failure.empty()) failure = why + " at pass " + std::to_string(PassNumber);
@@ -47,24 +57,39 @@ void PlayKeys(uint8_t keys[256]) {
     playKeys[code] = playKeys[code] == 128 ? 0 : 128;
   }
   std::memcpy(keys, playKeys, 256);
+  figuresAtKeys = CurrentFigures(playing->Mode);
+}
+
+// Neither paused nor on the help screen, in a game that has not ended.
+bool InPlay(ReplayMode mode) {
+  if (Paused || HelpOpen) return false;
+  if (mode == ReplayMode::Modern) return Screen == ScreenModern && !GameOver;
+  return Screen == ScreenClassic && ClassicScreen == ClassicGameScreen && !ClassicOver;
+}
+
+// A pass's clock: its first reading against the last pass's, while both
+// passes were play.
+void JudgeTheClock(size_t firstReading) {
+  bool inPlay = InPlay(playing->Mode);
+  if (firstReading < playReading) {
+    int64_t reading = playing->Clock[firstReading];
+    if (inPlay && inPlayBefore && readingBefore >= 0) NoteStepOfPlay(clockRules, reading - readingBefore, PassNumber);
+    readingBefore = reading;
+  }
+  inPlayBefore = inPlay;
 }
 
 }  // namespace
 
 bool StartPlayback(const ReplayRec& replay, ReplayOutcome& outcome) {
   outcome = ReplayOutcome();
-  if (!PutBackStartState({replay.StartBytes, replay.StartTexts})) {
-    outcome.Reason = "another rules identity (the start state has another layout)";
-    return false;
-  }
   if (replay.Passes.empty()) {
     outcome.Reason = "damaged file: no passes";
     return false;
   }
+  StartKind kind;
+  if (!PutInTheStart(replay, kind, outcome.Reason)) return false;
   outcome.Started = true;
-  outcome.StartCheats = CheatFlags();
-  outcome.StartGravity = Gravity;
-  outcome.StartDifficulty = Difficulty;
   ResetInput();
   std::fill(std::begin(playKeys), std::end(playKeys), 0);
   for (uint8_t code : replay.KeysDownBefore) PrevKeyState[code] = playKeys[code] = 128;
@@ -76,20 +101,33 @@ bool StartPlayback(const ReplayRec& replay, ReplayOutcome& outcome) {
   nextPass = playReading = playChange = 0;
   reached = false;
   failure.clear();
+  gamesAtStart = GamesBegun;
+  cheatsSeen = 0;
+  gravityChanged = false;
+  clockRules = ClockRulesRec();
+  inPlayBefore = false;
+  readingBefore = -1;
   SetClockTap(PlayReading);
   SetKeyTableTap(PlayKeys);
   return true;
 }
 
+size_t passReadings = 0;
+
 void BeginPlayedPass() {
   readingsLeft = playing->Passes[nextPass++].Readings;
+  passReadings = playReading;
   keysRead = false;
 }
 
 bool PlayedPassFollowed() {
+  if (nextPass == 1 && GamesBegun != gamesAtStart + 1) Failed("the recording does not start a game");
   if (readingsLeft > 0) Failed("the game reads the clock less often than its recording");
   if (!keysRead) Failed("the game skips a recorded key table");
   reached = reached || GameReached(playing->Mode);
+  cheatsSeen |= CheatFlags();
+  gravityChanged = gravityChanged || Gravity != 0.5;
+  JudgeTheClock(passReadings);
   return failure.empty();
 }
 
@@ -97,7 +135,7 @@ bool PlayedPassesLeft() { return nextPass < playing->Passes.size(); }
 
 bool RecordingOutlivesItsGame() {
   ReplayMode mode = playing->Mode;
-  bool stillOn = !QuitRequested && GameReached(mode);
+  bool stillOn = !QuitRequested && GameReached(mode) && GamesBegun == gamesAtStart + 1;
   if (!reached || stillOn) return false;
   failure = "the recording goes on after the game's end at pass " + std::to_string(PassNumber);
   return true;
@@ -111,7 +149,13 @@ void StopPlayback(ReplayOutcome& outcome) {
   outcome.Passes = int32_t(nextPass);
   outcome.Followed = failure.empty() && nextPass == playing->Passes.size();
   outcome.Reason = failure.empty() && !outcome.Followed ? "stopped by the watcher" : failure;
-  outcome.Figures = CurrentFigures(playing->Mode);
+  // The last pass's key handling began the next game (the play-again, or N
+  // and F2 at once): this game's figures are those that handling began from.
+  outcome.EndedByNextGame = nextPass > 1 && GamesBegun == gamesAtStart + 2;
+  outcome.Figures = outcome.EndedByNextGame ? figuresAtKeys : CurrentFigures(playing->Mode);
+  outcome.CheatsSeen = cheatsSeen;
+  outcome.GravityChanged = gravityChanged;
+  outcome.ClockReal = ClockKeptToADisplay(clockRules, outcome.ClockReason);
   playing = nullptr;
   QuitRequested = true;
 }

@@ -11,15 +11,21 @@
 #include "replays/replay_file.h"
 
 struct ReplayOutcome {
-  bool Started = false;   // the start state fitted this game and the game was played
+  bool Started = false;   // the file's start is one a real run makes, and it was put in
   bool Followed = false;  // the game took exactly the recorded readings and tables
   std::string Reason;     // why not
+  // The game's figures where it ended: at the last pass's end, or where the
+  // last pass's play-again answer began the next game.
   ReplayFiguresRec Figures;
   int32_t Passes = 0;
-  // What the start state held: the options and cheats the game was played with.
-  uint32_t StartCheats = 0;
-  double StartGravity = 0.5;
-  int32_t StartDifficulty = 1;
+  bool EndedByNextGame = false;
+  // Every cheat flag that was on at the end of some pass, and whether the
+  // gravity ever differed from the game's own.
+  uint32_t CheatsSeen = 0;
+  bool GravityChanged = false;
+  // The clock's steps of play held to a real display's (clock_rules.h).
+  bool ClockReal = true;
+  std::string ClockReason;
 };
 
 // Puts the replay's start in and serves it from now on; false, with the

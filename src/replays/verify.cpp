@@ -1,74 +1,123 @@
-// The verdict's checks in the order a forger would meet them: the file,
-// the rules, the cheats, the clock, then the game itself.
+// The verdict's checks in the order a forger would meet them: the file and
+// its every byte, the version and the rules, the cheats, the date, the
+// mission pack, the clock; then the game itself, played from where a real
+// run begins one: its start, its clock against a display's, its end, its
+// figures and the name it typed.
 #include "replays/verify.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "core/state.h"
 #include "core/statedump.h"
+#include "platform/system.h"
 #include "replays/identity.h"
 #include "replays/standing.h"
+#include "screens/highscore.h"
+#include "world/missions.h"
 
 namespace {
 
+// The game versions whose replays this build plays again.
+constexpr const char* kReleasedVersions[] = {"1.0"};
+// No replay was kept before the game could keep one.
+constexpr int64_t kFirstReplayDate = 1797552000;  // 2026-12-18 00:00:00 UTC
+// A player's calendar may be off by this much from the verifier's.
+constexpr int64_t kMostCalendarSkew = 86400;
+
 const char* ModeName(ReplayMode mode) { return mode == ReplayMode::Classic ? "classic" : "modern"; }
 
-bool CheatsIn(uint32_t cheats, double gravity, ReplayMode mode) {
-  uint32_t playing = ReplayCheatInvulnerable | ReplayCheatBounce | ReplayCheatClassicPhysics;
-  // Unlocked cheats give the classic mode its score key.
-  if (mode == ReplayMode::Classic) playing |= ReplayCheatsUnlocked;
-  return (cheats & playing) != 0 || gravity != 0.5;
+// The cheats that change a game's play; unlocked cheats alone change a
+// modern game in nothing, but give the classic mode its score key.
+uint32_t PlayingCheats(ReplayMode mode) {
+  uint32_t playing = ReplayCheatInvulnerable | ReplayCheatBounce | ReplayCheatClassicPhysics |
+                     ReplayCheatUpgradeCratesOnly;
+  return mode == ReplayMode::Classic ? playing | ReplayCheatsUnlocked : playing;
 }
 
-bool CheckClock(const ReplayRec& replay, std::string& reason) {
-  std::vector<uint32_t> firsts;
+bool ClockRunsOn(const ReplayRec& replay, std::string& reason) {
   size_t reading = 0;
   uint32_t before = 0;
-  for (size_t p = 0; p < replay.Passes.size(); ++p) {
+  for (size_t p = 0; p < replay.Passes.size(); ++p)
     for (int i = 0; i < replay.Passes[p].Readings; ++i, ++reading) {
-      if (reading > 0 && replay.Clock[reading] < before) {
-        reason = "the clock runs backwards at pass " + std::to_string(replay.FirstPass + p);
-        return false;
-      }
+      if (reading > 0 && replay.Clock[reading] < before)
+        return reason = "the clock runs backwards at pass " + std::to_string(replay.FirstPass + p), false;
       before = replay.Clock[reading];
-      if (i == 0) firsts.push_back(before);
-    }
-  }
-  for (size_t i = kMostPassesPerSecond; i < firsts.size(); ++i)
-    if (firsts[i] - firsts[i - kMostPassesPerSecond] < 1000) {
-      reason = "the clock runs slower than the game allows (" + std::to_string(kMostPassesPerSecond) +
-               " passes in under a second)";
-      return false;
     }
   return true;
+}
+
+// A game is dated at its start and lasts as its clock says: it cannot have
+// begun before the game kept replays, nor ended after now.
+bool DateFits(const ReplayRec& replay, std::string& reason) {
+  if (replay.Date < kFirstReplayDate) return reason = "the replay is dated before the game kept replays", false;
+  if (replay.Date + ReplayLength(replay) / 1000 > CalendarSeconds() + kMostCalendarSkew)
+    return reason = "the replay's game would end after now", false;
+  return true;
+}
+
+// A mission pack is named by its title and the hash of its contents, and
+// must be one of the verifier's own.
+bool PackIsKnown(const ReplayRec& replay) {
+  if (replay.PackName.empty()) return true;
+  for (const std::string& file : ListFiles(AppFolder, "*.srm")) {
+    std::string bytes;
+    if (ReadFileStart(AppFolder + file, bytes, kMissionPackBytes) && Fnv1a64(bytes) == replay.PackHash &&
+        PackTitle(bytes) == replay.PackName)
+      return true;
+  }
+  return false;
+}
+
+// The name the replayed game typed into its table: none unless it entered one.
+std::string TypedName(const ReplayRec& replay) {
+  if (replay.Mode != ReplayMode::Modern || NewScoreRank < 0 || NewScoreRank > 4 || Difficulty < 1 || Difficulty > 3)
+    return "";
+  const std::string& name = HighScores[Difficulty][NewScoreRank].Name;
+  size_t end = name.find_last_not_of(' ');
+  return end == std::string::npos ? "" : name.substr(0, end + 1);
 }
 
 }  // namespace
 
 bool CheckReplayFile(const ReplayRec& replay, std::string& reason) {
+  if (std::find(std::begin(kReleasedVersions), std::end(kReleasedVersions), replay.GameVersion) ==
+      std::end(kReleasedVersions))
+    return reason = "made by no released version of the game", false;
   if (!PlaysTheSame(replay.Rules)) return reason = "another rules identity", false;
-  if (CheatsIn(replay.Cheats, replay.Gravity, replay.Mode)) return reason = "cheats used", false;
+  if ((replay.Cheats & PlayingCheats(replay.Mode)) != 0 || replay.Gravity != 0.5)
+    return reason = "cheats used", false;
   if (!replay.Figures.Ended) return reason = "the game did not end", false;
-  return CheckClock(replay, reason);
+  if (!DateFits(replay, reason) || !ClockRunsOn(replay, reason)) return false;
+  if (!PackIsKnown(replay)) return reason = "the mission pack is not one this verifier has", false;
+  return true;
 }
 
 bool ReadForVerifying(const std::string& bytes, ReplayVerdictRec& v) {
   v = ReplayVerdictRec();
   if (!DecodeReplay(bytes, v.Replay, v.Reason)) return false;
   v.Read = true;
+  // The game's own writer makes exactly these bytes of the game: a change
+  // anywhere, even where the reader would not notice, is no file of ours.
+  if (EncodeReplay(v.Replay) != bytes) return v.Reason = "damaged file: not as the game writes it", false;
   return CheckReplayFile(v.Replay, v.Reason);
 }
 
 void JudgeReplayedGame(ReplayVerdictRec& v) {
   v.Replayed = true;
   const ReplayOutcome& o = v.Outcome;
+  const ReplayRec& r = v.Replay;
   if (!o.Started) return void(v.Reason = o.Reason);
-  if (o.StartCheats != v.Replay.Cheats || o.StartGravity != v.Replay.Gravity ||
-      o.StartDifficulty != v.Replay.Difficulty)
-    return void(v.Reason = "damaged file: the options differ from the game's start");
   if (!o.Followed) return void(v.Reason = "the game does not follow its recording: " + o.Reason);
+  if ((o.CheatsSeen & PlayingCheats(r.Mode)) != 0 || o.GravityChanged)
+    return void(v.Reason = "cheats used during the game");
+  if (!o.ClockReal) return void(v.Reason = o.ClockReason);
   if (!o.Figures.Ended) return void(v.Reason = "the game did not end");
-  if (!SameFigures(o.Figures, v.Replay.Figures))
+  if (!SameFigures(o.Figures, r.Figures))
     return void(v.Reason = "the figures in the file differ from the replayed ones (score " +
-                           std::to_string(v.Replay.Figures.Score) + " in the file, " +
-                           std::to_string(o.Figures.Score) + " replayed)");
+                           std::to_string(r.Figures.Score) + " in the file, " + std::to_string(o.Figures.Score) +
+                           " replayed)");
+  if (TypedName(r) != r.PlayerName) return void(v.Reason = "the name in the file was never typed in the game");
   v.Valid = true;
 }
 
@@ -80,6 +129,7 @@ std::string VerdictJson(const ReplayVerdictRec& v) {
   json.Bool("valid", v.Valid);
   json.Text("reason", v.Reason);
   if (v.Read) {
+    json.Text("game", GameIdentity(r));
     json.Text("mode", ModeName(r.Mode));
     json.Number("difficulty", r.Difficulty);
     json.Text("pack", r.PackName);

@@ -8,10 +8,6 @@
 #include "replays/player.h"
 #include "replays/replay_file.h"
 
-// Over any this many passes the recorded clock must move on by at least
-// as many milliseconds: no display shows more than a thousand frames a second.
-inline constexpr int kMostPassesPerSecond = 1000;
-
 struct ReplayVerdictRec {
   bool Valid = false;
   std::string Reason;
@@ -21,7 +17,8 @@ struct ReplayVerdictRec {
   ReplayOutcome Outcome;
 };
 
-// The checks that need no replaying: the rules, the cheats, the end, the clock.
+// The checks that need no replaying: the version, the rules, the cheats,
+// the end, the date, the clock, the mission pack.
 bool CheckReplayFile(const ReplayRec& replay, std::string& reason);
 // Reads the file and makes those checks: true when its game is to be played.
 bool ReadForVerifying(const std::string& bytes, ReplayVerdictRec& verdict);

@@ -74,6 +74,10 @@ void ReadPackRecords(const uint8_t* data, size_t size) {
   PackCompleted = 3 * kRecordSize + 2 <= size ? ReadShort(data, 3 * kRecordSize) : 0;
 }
 
+std::string PackTitle(const std::string& bytes) {
+  return ReadRecordText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0);
+}
+
 // A pack removed or locked since start-up shows empty texts and 0.
 void LoadPackInfo() {
   std::vector<uint8_t> bytes;

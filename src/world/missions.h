@@ -21,5 +21,7 @@ void LoadPackInfo();
 // Reads the four records from a pack file's bytes (what LoadPackInfo does
 // after opening the file; fuzzed on its own).
 void ReadPackRecords(const uint8_t* data, size_t size);
+// A pack's name (record 1) from its file's bytes.
+std::string PackTitle(const std::string& bytes);
 // A next pack exists after the one shown.
 bool NextPackExists();

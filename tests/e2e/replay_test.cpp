@@ -145,8 +145,10 @@ TEST(Replay, DamagedRecordingsAreTurnedAwayWithTheirReason) {
       {"not ended", edited([](ReplayRec& r) { r.Figures.Ended = false; }), "the game did not end"},
       {"the clock runs backwards", edited([](ReplayRec& r) { r.Clock[r.Clock.size() / 2] -= 500; }),
        "the clock runs backwards"},
-      {"the clock crawls", edited([](ReplayRec& r) { for (uint32_t& t : r.Clock) t /= 32; }),
-       "slower than the game allows"},
+      {"the clock crawls", edited([](ReplayRec& r) {
+         for (uint32_t& t : r.Clock) t = r.Clock.front() + (t - r.Clock.front()) / 32;
+       }),
+       "lags behind a real display"},
       {"a pass added", edited([](ReplayRec& r) {
          r.Passes.push_back({3, 0});
          for (int i = 0; i < 3; ++i) r.Clock.push_back(r.Clock.back() + 16);

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "scores_fixture.h"
-#include "sha256.h"
+#include "core/sha256.h"
 #include "store.h"
 
 namespace {

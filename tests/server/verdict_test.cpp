@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "json.h"
-#include "sha256.h"
+#include "core/sha256.h"
 #include "verifier.h"
 
 namespace {

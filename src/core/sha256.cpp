@@ -1,6 +1,6 @@
 // SHA-256 as FIPS 180-4 gives it; small enough to keep here rather than pull
 // in a cryptography library for one digest.
-#include "sha256.h"
+#include "core/sha256.h"
 
 #include <array>
 #include <cstdint>
