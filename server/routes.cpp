@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "board_page.h"
-#include "json.h"
+#include "core/json.h"
 #include "rate_limit.h"
 #include "submissions.h"
 #include "workers.h"
@@ -29,25 +29,28 @@ void Answer(httplib::Response& res, int status, const std::string& json) {
 }
 
 void Fail(httplib::Response& res, int status, const std::string& reason) {
-  Answer(res, status, "{\"status\":\"refused\",\"reason\":" + JsonString(reason) + "}");
+  Answer(res, status, "{\"status\":\"refused\",\"reason\":" + JsonUtf8Text(reason) + "}");
 }
 
 std::string Figures(const SubmissionRec& s) {
-  return "\"id\":" + JsonString(s.Id) + ",\"mode\":" + JsonString(s.Mode) + ",\"difficulty\":" +
-         std::to_string(s.Difficulty) + ",\"pack\":" + JsonString(s.Pack) + ",\"score\":" + std::to_string(s.Score) +
-         ",\"name\":" + JsonString(s.Name) + ",\"passes\":" + std::to_string(s.Passes) +
+  return "\"id\":" + JsonUtf8Text(s.Id) + ",\"mode\":" + JsonUtf8Text(s.Mode) + ",\"difficulty\":" +
+         std::to_string(s.Difficulty) + ",\"pack\":" + JsonUtf8Text(s.Pack) + ",\"score\":" + std::to_string(s.Score) +
+         ",\"name\":" + JsonUtf8Text(s.Name) + ",\"passes\":" + std::to_string(s.Passes) +
          ",\"time\":" + std::to_string(s.SubmittedAt) + ",\"rank\":" + std::to_string(s.Rank);
 }
 
 // The answer for a submission in the state it has now; `fresh` when this
 // request is the one that stored it.
 void AnswerSubmission(httplib::Response& res, const SubmissionRec& s, bool fresh) {
-  if (s.State == "refused") return Answer(res, 422, "{\"status\":\"refused\",\"id\":" + JsonString(s.Id) +
-                                                     ",\"reason\":" + JsonString(s.Reason) + "}");
+  SubmissionRec first;
+  if (s.State == "duplicate" && FindSubmission(s.DuplicateOf, first))
+    return Answer(res, 409, "{\"status\":\"duplicate\",\"reason\":\"this game was submitted before\"," + Figures(first) + "}");
+  if (s.State == "refused") return Answer(res, 422, "{\"status\":\"refused\",\"id\":" + JsonUtf8Text(s.Id) +
+                                                     ",\"reason\":" + JsonUtf8Text(s.Reason) + "}");
   if (!fresh) return Answer(res, 409, "{\"status\":\"duplicate\",\"reason\":\"this replay was submitted before\"," +
-                                          (s.State == "accepted" ? Figures(s) : "\"id\":" + JsonString(s.Id)) + "}");
+                                          (s.State == "accepted" ? Figures(s) : "\"id\":" + JsonUtf8Text(s.Id)) + "}");
   if (s.State == "accepted") return Answer(res, 200, "{\"status\":\"accepted\"," + Figures(s) + "}");
-  Answer(res, 202, "{\"status\":\"queued\",\"id\":" + JsonString(s.Id) + "}");
+  Answer(res, 202, "{\"status\":\"queued\",\"id\":" + JsonUtf8Text(s.Id) + "}");
 }
 
 // Reads the body as it arrives: cut off when it grows too big or comes too slowly.
@@ -102,8 +105,8 @@ void Scores(const httplib::Request& req, httplib::Response& res) {
   if (!ReadBoardKey(req, key)) return Fail(res, 400, "mode is modern or classic, difficulty 1 to 3");
   std::vector<SubmissionRec> rows;
   if (!ReadBoard(key, rows)) return Fail(res, 503, "the score store is not available");
-  std::string json = "{\"mode\":" + JsonString(key.Mode) + ",\"difficulty\":" + std::to_string(key.Difficulty) +
-                     ",\"pack\":" + JsonString(key.Pack) + ",\"scores\":[";
+  std::string json = "{\"mode\":" + JsonUtf8Text(key.Mode) + ",\"difficulty\":" + std::to_string(key.Difficulty) +
+                     ",\"pack\":" + JsonUtf8Text(key.Pack) + ",\"scores\":[";
   for (size_t i = 0; i < rows.size(); ++i) json += (i ? ",{" : "{") + Figures(rows[i]) + "}";
   Answer(res, 200, json + "]}");
 }
@@ -112,7 +115,7 @@ void Submission(const httplib::Request& req, httplib::Response& res) {
   SubmissionRec s;
   std::string id = req.matches[1];
   if (!IsId(id) || !FindSubmission(id, s)) return Fail(res, 404, "no such submission");
-  if (s.State == "queued" || s.State == "working") return Answer(res, 200, "{\"status\":\"queued\",\"id\":" + JsonString(id) + "}");
+  if (s.State == "queued" || s.State == "working") return Answer(res, 200, "{\"status\":\"queued\",\"id\":" + JsonUtf8Text(id) + "}");
   AnswerSubmission(res, s, true);
 }
 

@@ -29,9 +29,14 @@ const std::vector<std::vector<std::string>> kMigrations = {
      " claimed_at BIGINT NOT NULL DEFAULT 0)",
      "CREATE INDEX submissions_queue ON submissions (state, submitted_at)",
      "CREATE INDEX submissions_board ON submissions (mode, difficulty, pack, score)"},
+    // One entry per game: a submission is keyed by the game's identity once
+    // verified, never by its file's bytes alone.
+    {"ALTER TABLE submissions ADD COLUMN game TEXT NOT NULL DEFAULT ''",
+     "ALTER TABLE submissions ADD COLUMN duplicate_of TEXT NOT NULL DEFAULT ''",
+     "CREATE UNIQUE INDEX submissions_game ON submissions (game) WHERE state = 'accepted' AND game <> ''"},
 };
 
-const char* kColumns = "id, state, reason, mode, difficulty, pack, score, name, passes, submitted_at";
+const char* kColumns = "id, state, reason, mode, difficulty, pack, score, name, passes, submitted_at, game, duplicate_of";
 
 StoreConn& ThreadConn() {
   thread_local StoreConn conn;
@@ -59,6 +64,7 @@ SubmissionRec FromRow(const std::vector<std::string>& r) {
   s.Id = r[0], s.State = r[1], s.Reason = r[2], s.Mode = r[3];
   s.Difficulty = int32_t(Whole(r[4]));
   s.Pack = r[5], s.Score = Whole(r[6]), s.Name = r[7], s.Passes = Whole(r[8]), s.SubmittedAt = Whole(r[9]);
+  s.Game = r[10], s.DuplicateOf = r[11];
   return s;
 }
 
@@ -152,9 +158,17 @@ bool FinishSubmission(const std::string& id, const VerdictRec& v, int64_t now) {
     return Run("UPDATE submissions SET state = 'refused', reason = $2, replay = $3 WHERE id = $1 AND state = 'working'",
                {Text(id), Text(v.Reason), {"", true}})
         .Ok;
-  return Run("UPDATE submissions SET state = 'accepted', mode = $2, difficulty = $3, pack = $4, score = $5, name = $6,"
-             " passes = $7 WHERE id = $1 AND state = 'working'",
-             {Text(id), Text(v.Mode), Number(v.Difficulty), Text(v.Pack), Number(v.Score), Text(v.Name), Number(v.Passes)})
+  // A game accepted before makes this file its duplicate. Two servers that
+  // accept the same game at once meet the unique index: the later one's
+  // verdict is not written, and the game is verified again and found.
+  return Run("UPDATE submissions SET game = $8,"
+             " duplicate_of = COALESCE((SELECT o.id FROM submissions o WHERE o.game = $8 AND o.state = 'accepted'), ''),"
+             " state = CASE WHEN EXISTS (SELECT 1 FROM submissions o WHERE o.game = $8 AND o.state = 'accepted')"
+             " THEN 'duplicate' ELSE 'accepted' END,"
+             " mode = $2, difficulty = $3, pack = $4, score = $5, name = $6, passes = $7"
+             " WHERE id = $1 AND state = 'working'",
+             {Text(id), Text(v.Mode), Number(v.Difficulty), Text(v.Pack), Number(v.Score), Text(v.Name), Number(v.Passes),
+              Text(v.Game)})
       .Ok;
 }
 

@@ -11,7 +11,9 @@
 
 struct SubmissionRec {
   std::string Id;     // the SHA-256 of the replay's bytes
-  std::string State;  // queued, working, accepted or refused
+  // queued, working, accepted, refused, or duplicate: another file of a game
+  // accepted before (DuplicateOf), re-encoded, re-dated or renamed
+  std::string State;
   std::string Reason;
   std::string Mode;
   int32_t Difficulty = 0;
@@ -21,6 +23,8 @@ struct SubmissionRec {
   int64_t Passes = 0;
   int64_t SubmittedAt = 0;  // seconds since 1970
   int64_t Rank = 0;         // place in its board, for accepted ones
+  std::string Game;         // the game's identity, once verified
+  std::string DuplicateOf;  // the accepted submission of the same game
 };
 
 struct BoardKey {

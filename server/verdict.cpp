@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "json.h"
+#include "core/json.h"
 #include "verifier.h"
 
 namespace {
@@ -35,6 +35,27 @@ VerdictRec Refused(const std::string& reason) {
   return verdict;
 }
 
+// The verdict is one object of plain values, each kept as its text (a
+// string's characters, a number as written): anything nested is no verdict.
+bool FlatFields(const std::string& output, std::map<std::string, std::string>& fields) {
+  JsonValue verdict = ParseJson(output);
+  if (verdict.What != JsonValue::Object) return false;
+  for (const auto& [key, value] : verdict.Fields) {
+    switch (value.What) {
+      case JsonValue::Text:
+      case JsonValue::Number: fields[key] = value.Chars; break;
+      case JsonValue::Bool: fields[key] = value.Flag ? "true" : "false"; break;
+      case JsonValue::Null: fields[key] = "null"; break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
+bool IsGameIdentity(const std::string& text) {
+  return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
 }  // namespace
 
 bool IsEnterableName(const std::string& name) {
@@ -46,7 +67,7 @@ bool IsEnterableName(const std::string& name) {
 
 VerdictRec ReadVerdict(int exitStatus, const std::string& output) {
   std::map<std::string, std::string> f;
-  if (!ParseFlatJson(output, f) || !f.count("valid")) return Refused("the verifier gave no verdict");
+  if (!FlatFields(output, f) || !f.count("valid")) return Refused("the verifier gave no verdict");
   bool valid = f["valid"] == "true";
   if (!valid) {
     std::string reason = IsPlainText(f["reason"]) && !f["reason"].empty() ? f["reason"] : "the replay is not valid";
@@ -63,10 +84,12 @@ VerdictRec ReadVerdict(int exitStatus, const std::string& output) {
   if (!ReadWhole(f["passes"], 1, INT32_MAX, v.Passes)) return Refused("the replay's length is out of range");
   if (!IsEnterableName(name)) return Refused("the name is not one the game lets a player enter");
   if (f["pack"].size() > kMostPackName || !IsPlainText(f["pack"])) return Refused("the mission pack's name is not allowed");
+  if (!IsGameIdentity(f["game"])) return Refused("the verifier named no game");
   v.Valid = true;
   v.Mode = f["mode"];
   v.Difficulty = int32_t(difficulty);
   v.Pack = f["pack"];
   v.Name = name;
+  v.Game = f["game"];
   return v;
 }

@@ -25,6 +25,7 @@ struct VerdictRec {
   int64_t Score = 0;
   std::string Name;
   int64_t Passes = 0;
+  std::string Game;  // the game's identity: what was played, whatever file it came in
 };
 
 VerdictRec VerifyWithProgram(const VerifierLimits& limits, const std::string& replay);

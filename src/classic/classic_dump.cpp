@@ -48,4 +48,4 @@ constexpr DumpVariable kClassicVariables[] = {
 
 std::span<const DumpVariable> ClassicDumpTable() { return kClassicVariables; }
 
-void DumpClassicState(StateJson& json) { WriteVariables(json, kClassicVariables); }
+void DumpClassicState(JsonWriter& json) { WriteVariables(json, kClassicVariables); }

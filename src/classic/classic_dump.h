@@ -7,4 +7,4 @@
 
 // The classic mode's variables and record arrays in their dump order.
 std::span<const DumpVariable> ClassicDumpTable();
-void DumpClassicState(StateJson& json);
+void DumpClassicState(JsonWriter& json);

@@ -10,25 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-struct StateJson {
-  std::string Out;
-  bool NeedComma = false;
+#include "core/json.h"
 
-  void Key(const std::string& name);
-  void Number(const std::string& name, double value);
-  void Bool(const std::string& name, bool value);
-  void Text(const std::string& name, const std::string& value);
-  // Unnamed values, for arrays.
-  void NumberValue(double value);
-  void BoolValue(bool value);
-  void TextValue(const std::string& value);
-  void BeginObject(const std::string& name = "");
-  void EndObject();
-  void BeginArray(const std::string& name);
-  void EndArray();
-};
-
-std::string JsonEscape(const std::string& text);
 
 // How a dumped value is stored. Whole numbers of either width, and
 // enumerations over them, are all written as plain numbers.
@@ -130,8 +113,8 @@ constexpr DumpVariable Records(const char* name, Rec (&records)[N], std::span<co
   return {name, DumpType::Records, records, N, sizeof(Rec), fields, RecordMemberCount<Rec>()};
 }
 
-void WriteVariable(StateJson& json, const DumpVariable& variable);
-void WriteVariables(StateJson& json, std::span<const DumpVariable> variables);
+void WriteVariable(JsonWriter& json, const DumpVariable& variable);
+void WriteVariables(JsonWriter& json, std::span<const DumpVariable> variables);
 
 // The values of the variables of some tables, kept to be put back later:
 // the screen benchmarks start every frame from the same state.

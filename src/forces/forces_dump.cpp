@@ -67,4 +67,4 @@ constexpr DumpVariable kForcesVariables[] = {
 
 std::span<const DumpVariable> ForcesDumpTable() { return kForcesVariables; }
 
-void DumpForcesState(StateJson& json) { WriteVariables(json, kForcesVariables); }
+void DumpForcesState(JsonWriter& json) { WriteVariables(json, kForcesVariables); }

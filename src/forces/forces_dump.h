@@ -7,4 +7,4 @@
 
 // The forces' variables and record arrays in their dump order.
 std::span<const DumpVariable> ForcesDumpTable();
-void DumpForcesState(StateJson& json);
+void DumpForcesState(JsonWriter& json);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "classic/classic.h"
+#include "core/json.h"
 #include "core/loop.h"
 #include "core/state.h"
 #include "input/keytable.h"
@@ -44,22 +45,6 @@ uint8_t pressKeys[16] = {};
 std::string dump;
 std::string replayList;
 
-std::string JsonText(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += char(c);
-    } else if (c < 0x20 || c >= 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += char(c);
-    }
-  }
-  return out + "\"";
-}
 
 // One kept replay as the page lists it; an unreadable one says why.
 std::string ReplayEntry(const std::string& folder, const std::string& file) {
@@ -68,7 +53,7 @@ std::string ReplayEntry(const std::string& folder, const std::string& file) {
   if (!ReadFileContents(folder + file, bytes, kMostReplayBytes, &reason) || !DecodeReplay(bytes, replay, reason))
     return "{\"file\":" + JsonText(file) + ",\"unreadable\":" + JsonText(reason) + "}";
   return "{\"file\":" + JsonText(file) + ",\"date\":" + std::to_string(replay.Date) + ",\"mode\":" +
-         JsonText(replay.Mode == ReplayMode::Classic ? "classic" : "modern") +
+         JsonText(ModeName(replay.Mode)) +
          ",\"difficulty\":" + std::to_string(replay.Difficulty) + ",\"score\":" + std::to_string(replay.Figures.Score) +
          ",\"name\":" + JsonText(replay.PlayerName) + ",\"lengthMs\":" + std::to_string(ReplayLength(replay)) + "}";
 }

@@ -189,6 +189,8 @@ bool ReadHead(Reader& in, ReplayRec& r, uint64_t& passes) {
 
 }  // namespace
 
+const char* ModeName(ReplayMode mode) { return mode == ReplayMode::Classic ? "classic" : "modern"; }
+
 uint64_t Fnv1a64(const std::string& bytes, uint64_t hash) {
   for (char c : bytes) hash = (hash ^ uint8_t(c)) * 0x100000001B3ull;
   return hash;

@@ -35,6 +35,8 @@ inline constexpr uint32_t kReplayFormatVersion = 2;
 inline constexpr uint32_t kMostReplayHead = 8u << 20;
 
 enum class ReplayMode : uint8_t { Modern = 0, Classic = 1 };
+// "modern" or "classic", as file names, verdicts and boards say it.
+const char* ModeName(ReplayMode mode);
 
 inline constexpr uint32_t ReplayCheatsUnlocked = 1;
 inline constexpr uint32_t ReplayCheatInvulnerable = 2;

@@ -24,8 +24,6 @@ std::string DateText(int64_t seconds, const char* format) {
   return text;
 }
 
-const char* ModeName(ReplayMode mode) { return mode == ReplayMode::Classic ? "classic" : "modern"; }
-
 bool ReadKept(const std::string& name, ReplayRec& replay, std::string& reason) {
   std::string bytes;
   return ReadFileContents(ReplayFolder() + name, bytes, kMostReplayBytes, &reason) &&

@@ -2,11 +2,11 @@
 // to the player, and the record that keeps a replay from going twice.
 #include "replays/submit.h"
 
-#include <cctype>
 #include <cstdio>
 #include <set>
 #include <sstream>
 
+#include "core/json.h"
 #include "log/log.h"
 #include "platform/file_limits.h"
 #include "platform/system.h"
@@ -70,26 +70,13 @@ std::string Shown(const std::string& text) {
   return out;
 }
 
-// A field of the server's flat JSON answer: a text or a number, "" when absent.
-std::string Field(const std::string& json, const std::string& key) {
-  size_t at = json.find("\"" + key + "\":");
-  if (at == std::string::npos) return "";
-  size_t i = at + key.size() + 3;
-  std::string value;
-  if (i < json.size() && json[i] == '"') {
-    for (++i; i < json.size() && json[i] != '"'; ++i) {
-      if (json[i] == '\\' && ++i < json.size()) {
-        char escaped = json[i];
-        if (escaped == 'u') i += 4;
-        value += escaped == 'u' ? '?' : (escaped == 'n' || escaped == 't') ? ' ' : escaped;
-      } else {
-        value += json[i];
-      }
-    }
-    return Shown(value);
-  }
-  while (i < json.size() && (std::isdigit(static_cast<unsigned char>(json[i])) || json[i] == '-')) value += json[i++];
-  return value;
+// A field of the server's JSON answer, a text or a number, "" when absent
+// (or when the answer is no JSON at all).
+std::string Field(const std::string& body, const std::string& key) {
+  JsonValue answer = ParseJson(body);
+  const JsonValue& value = answer[key];
+  bool plain = value.What == JsonValue::Text || value.What == JsonValue::Number;
+  return plain ? Shown(value.Chars) : "";
 }
 
 std::string BoardPlace(const std::string& body) {

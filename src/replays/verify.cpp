@@ -25,8 +25,6 @@ constexpr int64_t kFirstReplayDate = 1797552000;  // 2026-12-18 00:00:00 UTC
 // A player's calendar may be off by this much from the verifier's.
 constexpr int64_t kMostCalendarSkew = 86400;
 
-const char* ModeName(ReplayMode mode) { return mode == ReplayMode::Classic ? "classic" : "modern"; }
-
 // The cheats that change a game's play; unlocked cheats alone change a
 // modern game in nothing, but give the classic mode its score key.
 uint32_t PlayingCheats(ReplayMode mode) {
@@ -124,7 +122,7 @@ void JudgeReplayedGame(ReplayVerdictRec& v) {
 std::string VerdictJson(const ReplayVerdictRec& v) {
   const ReplayRec& r = v.Replay;
   const ReplayFiguresRec& f = v.Replayed ? v.Outcome.Figures : r.Figures;
-  StateJson json;
+  JsonWriter json;
   json.BeginObject();
   json.Bool("valid", v.Valid);
   json.Text("reason", v.Reason);

@@ -42,7 +42,7 @@ DumpVariable PackList() {
 std::span<const DumpVariable> MenuDumpTable() { return kMenuVariables; }
 std::span<const DumpVariable> PackDumpTable() { return kPackVariables; }
 
-void DumpFrontEndState(StateJson& json) {
+void DumpFrontEndState(JsonWriter& json) {
   WriteVariables(json, kMenuVariables);
   WriteVariable(json, PackList());
   WriteVariables(json, kPackVariables);

@@ -92,9 +92,9 @@ std::vector<std::span<const DumpVariable>> GameDumpTables() {
           ForcesDumpTable(), HighScoreDumpTable(), ResultsDumpTable(), ClassicDumpTable()};
 }
 
-void DumpShellState(StateJson& json) { WriteVariables(json, kShellVariables); }
+void DumpShellState(JsonWriter& json) { WriteVariables(json, kShellVariables); }
 
-void DumpResultsState(StateJson& json) {
+void DumpResultsState(JsonWriter& json) {
   json.BeginArray("HighScores");
   WriteVariables(json, kHighScoreTables);
   json.EndArray();
@@ -102,7 +102,7 @@ void DumpResultsState(StateJson& json) {
 }
 
 std::string DumpGameState() {
-  StateJson json;
+  JsonWriter json;
   json.BeginObject();
   DumpShellState(json);
   DumpFrontEndState(json);

@@ -9,10 +9,10 @@
 #include "core/statedump.h"
 
 std::string DumpGameState();
-void DumpShellState(StateJson& json);     // shell_dump.cpp
-void DumpFrontEndState(StateJson& json);  // frontend_dump.cpp: menus, console, packs
+void DumpShellState(JsonWriter& json);     // shell_dump.cpp
+void DumpFrontEndState(JsonWriter& json);  // frontend_dump.cpp: menus, console, packs
 // The high-score tables and the results screen's fade and name entry.
-void DumpResultsState(StateJson& json);   // shell_dump.cpp
+void DumpResultsState(JsonWriter& json);   // shell_dump.cpp
 
 std::span<const DumpVariable> ShellDumpTable();
 // The front end's two runs of variables, either side of the pack list.

@@ -46,4 +46,4 @@ constexpr DumpVariable kWorldVariables[] = {
 
 std::span<const DumpVariable> WorldDumpTable() { return kWorldVariables; }
 
-void DumpWorldState(StateJson& json) { WriteVariables(json, kWorldVariables); }
+void DumpWorldState(JsonWriter& json) { WriteVariables(json, kWorldVariables); }

@@ -7,4 +7,4 @@
 
 // The world's variables and record arrays in their dump order.
 std::span<const DumpVariable> WorldDumpTable();
-void DumpWorldState(StateJson& json);
+void DumpWorldState(JsonWriter& json);

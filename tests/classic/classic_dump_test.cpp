@@ -22,7 +22,7 @@ TEST_F(ClassicTest, DumpNamesEveryVariableAndSlot) {
   MessageText = "Red \"Level\"";
   ClassicBombs[3] = {true, 155, 105, 3, 2, 31, 1.5};
   ClassicSoldiers[255] = {true, -32, 355, 29};
-  StateJson json;
+  JsonWriter json;
   json.BeginObject();
   DumpClassicState(json);
   json.EndObject();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <set>
 
 #include "program/main_loop.h"
 #include "replays/identity.h"
@@ -30,23 +32,50 @@ const char* kClassicKeys =
 // recording is the end of the game.
 const std::string kModernLeftKeys = std::string(kModernKeys) + "1010 SPACE down\n1012 SPACE up\n";
 
+// Presses, one pass down and two passes up, from pass `at` on.
+std::string Presses(int at, std::initializer_list<const char*> keys) {
+  std::string script;
+  for (const char* key : keys) {
+    script += std::to_string(at) + " " + key + " down\n" + std::to_string(at + 2) + " " + key + " up\n";
+    at += 6;
+  }
+  return script;
+}
+
+std::string Typed(int at, const std::string& word) {
+  std::string script;
+  for (char c : word) script += Presses(at, {std::string(1, c).c_str()}), at += 6;
+  return script;
+}
+
 struct Played {
   std::string Folder;
   std::string Replay;  // path of the kept replay
   std::string LiveDump;
 };
 
-Played PlayRecordedGame(const std::string& name, const char* keys, const char* frames = "1000") {
+void CopySamplePacks(const std::string& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(SKYRATTLER_BUILD_DIR) + "/sample-packs"))
+    WriteFile(folder + entry.path().filename().string(), ReadFile(entry.path().string()));
+}
+
+std::string VerdictOf(const std::string& folder, const std::string& replay) {
+  return RunGame(folder, {"--verify", replay}).Stdout;
+}
+
+Played PlayRecordedGame(const std::string& name, const char* keys, const char* frames = "1000", bool packs = false,
+                        size_t games = 1) {
   Played played;
   played.Folder = MakeTempFolder("replay-" + name);
   EXPECT_TRUE(CopyGameArchives(played.Folder));
+  if (packs) CopySamplePacks(played.Folder);
   WriteFile(played.Folder + "game.keys", keys);
   GameRun run = RunGame(played.Folder, {"--virtual-clock", "16", "--seed", "3", "--keys", played.Folder + "game.keys",
                                         "--frames", frames, "--dump-state", played.Folder + "live.json"});
   EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
   played.LiveDump = ReadFile(played.Folder + "live.json");
   std::vector<std::string> kept = FolderNames(played.Folder + "replays/");
-  EXPECT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept.size(), games);
   if (!kept.empty()) played.Replay = played.Folder + "replays/" + kept[0];
   return played;
 }
@@ -80,6 +109,53 @@ TEST(Replay, AModernGamePlaysAgainToTheSameState) {
   ExpectSameGameAgain(played);
   GameRun list = RunGame(played.Folder, {"--replays"});
   EXPECT_NE(list.Stdout.find("modern   difficulty 1"), std::string::npos) << list.Stdout;
+}
+
+// Answering the play-again question with Y ends the game as N does: the
+// game that ended is one replay, with its own figures, and the next game
+// another.
+TEST(Replay, EveryClassicGameAnsweredYOrNIsAReplayOfItsOwn) {
+  std::string keys = std::string(kClassicKeys) + Presses(900, {"Y"}) + "960 SPACE down\n1100 SPACE up\n" +
+                     Presses(1200, {"ESCAPE"}) + Presses(1300, {"N"});
+  Played played = PlayRecordedGame("again", keys.c_str(), "1400", false, 2);
+  std::vector<std::string> kept = FolderNames(played.Folder + "replays/");
+  ASSERT_EQ(kept.size(), 2u);
+  std::set<std::string> scores;
+  for (const std::string& name : kept) {
+    std::string verdict = VerdictOf(played.Folder, played.Folder + "replays/" + name);
+    EXPECT_NE(verdict.find("\"valid\":true"), std::string::npos) << name << ": " << verdict;
+    scores.insert(verdict.substr(verdict.find("\"passes\":")));
+  }
+  EXPECT_EQ(scores.size(), 2u) << "two games, not one twice";
+}
+
+// A cheat typed on the console between the set-up of a game (Modern Mode)
+// and its flight (Arcade Style) plays as such: the game is refused.
+TEST(Replay, ACheatTypedOnTheMenusBeforeTheFlightIsCaught) {
+  std::string keys = Presses(10, {"RETURN", "GRAVE"}) + Typed(40, "UNLOCKTRICKS") + Presses(120, {"RETURN"}) +
+                     Typed(130, "ARMORPLATED") + Presses(200, {"RETURN", "GRAVE"}) + Presses(300, {"RETURN"}) +
+                     Presses(700, {"ESCAPE"}) + Presses(820, {"SPACE"});
+  Played played = PlayRecordedGame("menu-cheat", keys.c_str(), "900", true);
+  ASSERT_FALSE(played.Replay.empty());
+  EXPECT_NE(VerdictOf(played.Folder, played.Replay).find("cheats used during the game"), std::string::npos)
+      << VerdictOf(played.Folder, played.Replay);
+}
+
+// A game after the mission chooser is a game "in" the pack it showed: the
+// verifier that has that pack takes it, one that has not refuses it.
+TEST(Replay, AGameInAMissionPackNeedsThatPack) {
+  // Modern Mode, Mission Style, Previous Menu, Main Menu; then Modern Mode
+  // again and Arcade Style.
+  std::string keys = Presses(10, {"RETURN", "DOWN", "RETURN", "UP", "RETURN", "DOWN", "DOWN", "RETURN", "RETURN",
+                                  "RETURN"}) +
+                     Presses(300, {"ESCAPE"}) + Presses(420, {"SPACE"});
+  Played played = PlayRecordedGame("pack", keys.c_str(), "500", true);
+  ASSERT_FALSE(played.Replay.empty());
+  std::string verdict = VerdictOf(played.Folder, played.Replay);
+  EXPECT_NE(verdict.find("\"valid\":true"), std::string::npos) << verdict;
+  EXPECT_EQ(verdict.find("\"pack\":\"\""), std::string::npos) << "a pack named: " << verdict;
+  std::string bare = MakeTempFolder("replay-no-pack");
+  EXPECT_NE(VerdictOf(bare, played.Replay).find("not one this verifier has"), std::string::npos);
 }
 
 // The harness records a fixed date (2027-01-01, or the one --date gives), so

@@ -14,7 +14,7 @@ TEST_F(ForcesDumpTest, EachRecordShowsEveryFieldUnderItsName) {
   Popups[5] = PopupRec{1200, 290, 0.5f, true, true, "+50"};
   LiveSoldiers = 7;
   LiveTanks = 1;
-  StateJson json;
+  JsonWriter json;
   json.BeginObject();
   DumpForcesState(json);
   json.EndObject();

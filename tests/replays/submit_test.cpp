@@ -29,9 +29,11 @@ TEST(ScoreAnswers, EachAnswerIsOneLineAndOnlyAnUnansweredReplayGoesAgain) {
       {404, "<html>not here</html>", "Score server: g.skyreplay not taken (404)", false, false},
       {0, "Couldn't connect to server", "Score server not reachable (Couldn't connect to server): g.skyreplay was not sent",
        false, false},
-      // What a server says is shown as plain text: no control characters, no escapes, a bounded length.
-      {422, "{\"reason\":\"bad\\u001b[2J\\\"x\\\"\x01\\n" + std::string(500, 'z') + "\"}",
-       "Score server: g.skyreplay refused: bad?[2J\"x\" " + std::string(149, 'z'), true, false},
+      // What a server says is shown as plain text: no control characters, no escapes, a bounded length;
+      // an answer that is no JSON says nothing.
+      {422, "{\"reason\":\"bad\\u001b[2J\\\"x\\\"\\u00e9\\n" + std::string(500, 'z') + "\"}",
+       "Score server: g.skyreplay refused: bad[2J\"x\"" + std::string(151, 'z'), true, false},
+      {422, "{\"reason\":\"bad\x01\"}", "Score server: g.skyreplay refused: no reason given", true, false},
   };
   for (const Case& c : cases) {
     AnswerReadingRec reading = ReadScoreAnswer({"g.skyreplay", c.Status, c.Body});

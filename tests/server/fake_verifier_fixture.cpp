@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sha256.h"
 #include "fake_replay.h"
 
 namespace {
@@ -25,9 +26,17 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
-int Verdict(bool valid, const std::string& reason, std::map<std::string, std::string>& f) {
-  std::printf("{\"valid\":%s,\"reason\":%s,\"mode\":%s,\"difficulty\":%s,\"pack\":%s,\"score\":%s,\"name\":%s,\"passes\":%s}\n",
-              valid ? "true" : "false", Quoted(reason).c_str(), Quoted(f["mode"]).c_str(),
+// The game a fake replay holds: its "game" line when it has one (so that
+// two files can hold one game), else the whole file.
+std::string GameOf(const std::string& bytes, std::map<std::string, std::string>& f) {
+  return Sha256Hex(f.count("game") ? "fake game " + f["game"] : bytes);
+}
+
+int Verdict(bool valid, const std::string& reason, std::map<std::string, std::string>& f,
+            const std::string& bytes = "") {
+  std::printf("{\"valid\":%s,\"reason\":%s,\"game\":\"%s\",\"mode\":%s,\"difficulty\":%s,\"pack\":%s,\"score\":%s,"
+              "\"name\":%s,\"passes\":%s}\n",
+              valid ? "true" : "false", Quoted(reason).c_str(), GameOf(bytes, f).c_str(), Quoted(f["mode"]).c_str(),
               f["difficulty"].empty() ? "0" : f["difficulty"].c_str(), Quoted(f["pack"]).c_str(),
               f["score"].empty() ? "0" : f["score"].c_str(), Quoted(f["name"]).c_str(),
               f["passes"].empty() ? "0" : f["passes"].c_str());
@@ -62,5 +71,5 @@ int main(int argc, char** argv) {
   if (f["sum"] != FakeReplaySum(f)) return Verdict(false, "the figures in the file differ from the replayed ones", f);
   if (f.count("cheat")) return Verdict(false, "cheats used", f);
   if (f.count("rules")) return Verdict(false, "another rules identity", f);
-  return Verdict(true, "", f);
+  return Verdict(true, "", f, bytes.str());
 }

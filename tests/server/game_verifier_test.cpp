@@ -27,8 +27,9 @@ std::string ReadAll(const fs::path& path) {
   return bytes.str();
 }
 
-// Plays the game headless in folder and returns its kept replay's bytes.
-std::string PlayGame(const std::string& folder) {
+// Plays the game headless in folder, on a calendar of the given date, and
+// returns its kept replay's bytes.
+std::string PlayGame(const std::string& folder, const char* date = "2027-01-01") {
   fs::path build = fs::path(SKYRATTLER_EXE).parent_path();
   for (const char* archive : {"graphics.qpk", "sound.qpk"}) fs::copy_file(build / archive, fs::path(folder) / archive);
   std::ofstream(folder + "/game.keys") << kKeys;
@@ -38,7 +39,7 @@ std::string PlayGame(const std::string& folder) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string keys = folder + "/game.keys";
     execl(SKYRATTLER_EXE, SKYRATTLER_EXE, "--headless", "--data-dir", folder.c_str(), "--virtual-clock", "16",
-          "--seed", "3", "--keys", keys.c_str(), "--frames", "1100", static_cast<char*>(nullptr));
+          "--seed", "3", "--keys", keys.c_str(), "--frames", "1100", "--date", date, static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
@@ -95,6 +96,21 @@ TEST_P(GameVerifier, APlayedGameIsListedAtItsVerifiedScoreAndADamagedCopyIsNot) 
       << board;
   EXPECT_EQ(board.find("\"id\""), board.find("\"id\"", board.find("\"scores\""))) << "one entry";
   EXPECT_EQ(board.find("\"id\"", board.find("\"id\"") + 1), std::string::npos) << board;
+
+  // The same game played again on another day is another file of one game:
+  // the board answers with the entry it has.
+  std::string again = folder + "/again";
+  fs::create_directories(again);
+  std::string redated = PlayGame(again, "2027-01-03");
+  ASSERT_FALSE(redated.empty());
+  ASSERT_NE(redated, replay);
+  auto duplicate = client->Post("/api/replays", redated, "application/octet-stream");
+  ASSERT_TRUE(duplicate);
+  EXPECT_EQ(duplicate->status, 409) << duplicate->body;
+  EXPECT_NE(duplicate->body.find(R"("status":"duplicate","reason":"this game was submitted before")"), std::string::npos)
+      << duplicate->body;
+  EXPECT_NE(duplicate->body.find(R"("rank":1)"), std::string::npos) << duplicate->body;
+  EXPECT_EQ(ScoresJson(*client), board) << "still one entry";
 
   int corpus = 0;
   for (const auto& entry : fs::directory_iterator(SKYRATTLER_SOURCE_DIR "/fuzz/corpus/fuzz_replay")) {

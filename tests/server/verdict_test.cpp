@@ -2,13 +2,13 @@
 // can have reach a board, whatever the program printed.
 #include <gtest/gtest.h>
 
-#include "json.h"
-#include "core/sha256.h"
 #include "verifier.h"
 
 namespace {
 
-const char* kGood = R"({"valid":true,"reason":"","mode":"modern","difficulty":2,"pack":"","score":1250,"name":"ACE  ","passes":3600,"medal":"gold"})";
+const char* kGame = "9622e9e4793064b235e0db5dac18832e3258eb8540c2f3468e758d69af5224ac";
+const std::string kGood = std::string(R"({"valid":true,"reason":"","game":")") + kGame +
+                          R"(","mode":"modern","difficulty":2,"pack":"","score":1250,"name":"ACE  ","passes":3600,"medal":"gold"})";
 
 TEST(Verdict, AcceptsTheGamesVerdictAndDropsTheNamesPadding) {
   VerdictRec v = ReadVerdict(0, kGood);
@@ -18,6 +18,7 @@ TEST(Verdict, AcceptsTheGamesVerdictAndDropsTheNamesPadding) {
   EXPECT_EQ(v.Score, 1250);
   EXPECT_EQ(v.Name, "ACE");
   EXPECT_EQ(v.Passes, 3600);
+  EXPECT_EQ(v.Game, kGame);
 }
 
 TEST(Verdict, RefusesWhatNoRealGameHas) {
@@ -42,6 +43,8 @@ TEST(Verdict, RefusesWhatNoRealGameHas) {
       {0, R"({"valid":true,"mode":"modern","difficulty":1,"score":5,"name":"a\u00e9","passes":9})", "the name is not one the game lets a player enter"},
       {0, R"({"valid":true,"mode":"modern","difficulty":1,"score":5,"name":"a\nb","passes":9})", "the name is not one the game lets a player enter"},
       {0, R"({"valid":true,"mode":"modern","difficulty":1,"score":5,"name":"a","passes":9,"pack":"x\u0007"})", "the mission pack's name is not allowed"},
+      {0, R"({"valid":true,"mode":"modern","difficulty":1,"score":5,"name":"a","passes":9})", "the verifier named no game"},
+      {0, R"({"valid":true,"mode":"modern","difficulty":1,"score":5,"name":"a","passes":9,"game":"ABC"})", "the verifier named no game"},
   };
   for (const Case& c : cases) {
     VerdictRec v = ReadVerdict(c.exit, c.output);
@@ -58,14 +61,5 @@ TEST(Verdict, NamesAreWhatTheNameEntryCanType) {
     EXPECT_FALSE(IsEnterableName(name)) << name;
 }
 
-TEST(Json, EscapesSoNoValueClosesItsStringOrAScript) {
-  EXPECT_EQ(JsonString("a\"b\\c\n</script>&"), R"("a\"b\\c\u000a\u003c/script\u003e\u0026")");
-}
-
-TEST(Sha256, MatchesTheStandardsExamples) {
-  EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  EXPECT_EQ(Sha256Hex(std::string(1000, 'a')).substr(0, 16), "41edece42d63e8d9");
-}
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST_F(WorldDumpTest, NamesEveryVariableAndEverySlot) {
   CloudDrift = 399;
   Bombs[2] = BombRec{true, 1033, 248, 1.5, 32};
   Blasts[15] = BlastRec{true, 1329, 384, 448};
-  StateJson json;
+  JsonWriter json;
   json.BeginObject();
   DumpWorldState(json);
   json.EndObject();
