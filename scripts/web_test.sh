@@ -4,9 +4,11 @@
 # own), plays the harness session in the page and compares it with the
 # desktop game's headless run, after the announcer check on the page's own
 # sound archive, carries replays between the page and the desktop
-# (web/test/replay_test.js), plays it by touch on an emulated phone
-# (web/test/phone_test.js), and sends a game to the score server that
-# serves it (web/test/scores_test.js). Skipped (exit 77) while build-web/ is absent.
+# (web/test/replay_test.js), verifies the golden and forged replays in the
+# page against the desktop (web/test/verify_test.js), plays it by touch on
+# an emulated phone (web/test/phone_test.js), and sends a game to the score
+# server that serves it (web/test/scores_test.js). Skipped (exit 77) while
+# build-web/ is absent.
 #
 #   sh scripts/web_test.sh [--measure]
 set -e
@@ -48,6 +50,10 @@ NODE_PATH="$DRIVER/node_modules" node web/test/browser_test.js --site build-web 
   --archives build "$@"
 # Replays between the page and the desktop, both ways.
 NODE_PATH="$DRIVER/node_modules" node web/test/replay_test.js --site build-web --game build/skyrattler --archives build
+# The page's own verifier: the golden replays valid, the forged ones refused,
+# every verdict the desktop's.
+NODE_PATH="$DRIVER/node_modules" node web/test/verify_test.js --site build-web --game build/skyrattler \
+  --archives build --forge build/tests/forge_replays
 # The page served by the score server: a game sent to its board (skipped
 # while the server is not built).
 if [ -x build/skyrattler-scores ]; then

@@ -6,7 +6,9 @@
 //   ?seed=N&frames=N&keys=FILE&screenshot=N[&clock=MS][&keep=1]
 // (FILE is a key script served beside the page). The harness runs headless
 // on the virtual clock; at the end window.skyrattlerHarness holds the state
-// dump and the screenshot for the test driver. With ?debug=1 the page's
+// dump and the screenshot for the test driver. ?verify=FILE verifies a
+// replay served beside the page, as --verify does: window.skyrattlerHarness
+// then holds the lines the game printed (the verdict). With ?debug=1 the page's
 // window.skyrattlerDebug reads the running game's state dump and screen.
 // ?replay=NAME watches a kept replay instead of a game (web/replays.js).
 (function() {
@@ -38,13 +40,14 @@
 
   var harness = null;
   try {
-    var asked = ['seed', 'frames', 'keys', 'screenshot'].some(function(name) { return query.has(name); });
+    var asked = ['seed', 'frames', 'keys', 'screenshot', 'verify'].some(function(name) { return query.has(name); });
     if (asked) {
       harness = {
         seed: whole('seed'),
         frames: whole('frames'),
         keys: fileName('keys'),
         screenshot: whole('screenshot'),
+        verify: fileName('verify'),
         clock: whole('clock') || '16',
         keep: query.get('keep') === '1'
       };
@@ -57,8 +60,10 @@
   }
 
   var args = ['--data-dir', folder];
-  var log = [];
-  if (harness) {
+  var log = [], printed = [];
+  if (harness && harness.verify !== null) {
+    args.push('--verify', '/harness/' + harness.verify);
+  } else if (harness) {
     args.push('--headless', '--virtual-clock', harness.clock, '--dump-state', '/harness/state.json');
     if (harness.seed !== null) args.push('--seed', harness.seed);
     if (harness.frames !== null) args.push('--frames', harness.frames);
@@ -98,6 +103,7 @@
         exitCode: code,
         error: error || null,
         state: readOrNull('/harness/state.json', {encoding: 'utf8'}),
+        printed: printed,
         screenshot: shot ? base64(shot) : null,
         log: log,
         loadedMs: Module.skyrattlerStarted,
@@ -157,9 +163,10 @@
       Module.skyrattlerStarted = performance.now();
       FS.mkdirTree('/harness');
       if (harness && harness.keysText !== undefined) FS.writeFile('/harness/' + harness.keys, harness.keysText);
+      if (harness && harness.verifyBytes !== undefined) FS.writeFile('/harness/' + harness.verify, harness.verifyBytes);
       SkyrattlerReplays.prepare();
     }],
-    print: function(text) { log.push(text); console.log(text); },
+    print: function(text) { log.push(text); printed.push(text); console.log(text); },
     printErr: function(text) { log.push(text); console.warn(text); },
     setStatus: function(text) {
       if (!ended && !statusLine.classList.contains('fault')) say(text.replace(/\(([0-9]+)\/([0-9]+)\)/, function(all, done, total) {
@@ -288,14 +295,23 @@
     });
   }
 
+  // The harness's file beside the page: a key script, or a replay to verify.
+  function fetchBeside(name, what, read) {
+    return fetch(name, {cache: 'no-store'}).then(function(response) {
+      if (!response.ok) throw new Error(what + ' "' + name + '" not found beside the page');
+      return read(response);
+    });
+  }
+  var fetched = null;
   if (harness && harness.keys !== null) {
-    fetch(harness.keys, {cache: 'no-store'}).then(function(response) {
-      if (!response.ok) throw new Error('key script "' + harness.keys + '" not found beside the page');
-      return response.text();
-    }).then(function(text) {
-      harness.keysText = text;
-      start();
-    }).catch(function(e) {
+    fetched = fetchBeside(harness.keys, 'key script', function(r) { return r.text(); })
+      .then(function(text) { harness.keysText = text; });
+  } else if (harness && harness.verify !== null) {
+    fetched = fetchBeside(harness.verify, 'replay', function(r) { return r.arrayBuffer(); })
+      .then(function(bytes) { harness.verifyBytes = new Uint8Array(bytes); });
+  }
+  if (fetched) {
+    fetched.then(start).catch(function(e) {
       say('Harness: ' + e.message, true);
       window.skyrattlerHarness = {done: true, exitCode: 2, error: e.message};
     });

@@ -63,8 +63,10 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json'
 };
 
-// The build of the page being served, and where the server listens.
+// The build of the page being served, other folders served beside it, and
+// where the server listens.
 let servedSite = null, siteBase = null;
+const servedAlso = [];
 // The browser the tests drive, as runTest finds it.
 let chromiumPath = null;
 
@@ -80,7 +82,7 @@ function serve() {
     }
     let file = null;
     if (/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(name)) {
-      for (const folder of [servedSite, FIXTURES]) {
+      for (const folder of [servedSite, FIXTURES, ...servedAlso]) {
         const candidate = path.join(folder, name);
         if (fs.existsSync(candidate) && fs.statSync(candidate).isFile()) {
           file = candidate;
@@ -112,6 +114,11 @@ function siteUrl(name) {
 // From now on the server serves the build in folder (a rebuilt page).
 function serveBuild(folder) {
   servedSite = folder;
+}
+
+// The files of folder are served beside the page too (a test's own files).
+function serveAlso(folder) {
+  servedAlso.push(folder);
 }
 
 // Runs a test: Debian's Chromium found, a work folder made, the build in
@@ -353,7 +360,7 @@ function fingers(cdp) {
 }
 
 module.exports = {
-  FIXTURES, readOptions, check, runTest, siteUrl, serveBuild, newProfile, openBrowser, onPageError, runDesktop,
+  FIXTURES, readOptions, check, runTest, siteUrl, serveBuild, serveAlso, newProfile, openBrowser, onPageError, runDesktop,
   harnessOutcome, debugState, waitFor, stateDifferences, STORAGE, FILE_MODE, FOLDER_MODE, inStorage, readEntries,
   writeEntries, fileEntry, storagePage, setStorage, storedEntries, keyboard, fingers
 };
