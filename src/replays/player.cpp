@@ -68,15 +68,16 @@ bool InPlay(ReplayMode mode) {
 }
 
 // A pass's clock: its first reading against the last pass's, while both
-// passes were play.
-void JudgeTheClock(size_t firstReading) {
+// passes were play. The pass a game began in is only its key handling's
+// part: its readings start no step.
+void JudgeTheClock(size_t firstReading, bool wholePass) {
   bool inPlay = InPlay(playing->Mode);
-  if (firstReading < playReading) {
+  if (firstReading < playReading && wholePass) {
     int64_t reading = playing->Clock[firstReading];
     if (inPlay && inPlayBefore && readingBefore >= 0) NoteStepOfPlay(clockRules, reading - readingBefore, PassNumber);
     readingBefore = reading;
   }
-  inPlayBefore = inPlay;
+  inPlayBefore = inPlay && wholePass;
 }
 
 }  // namespace
@@ -127,7 +128,7 @@ bool PlayedPassFollowed() {
   reached = reached || GameReached(playing->Mode);
   cheatsSeen |= CheatFlags();
   gravityChanged = gravityChanged || Gravity != 0.5;
-  JudgeTheClock(passReadings);
+  JudgeTheClock(passReadings, nextPass > 1);
   return failure.empty();
 }
 

@@ -1,5 +1,6 @@
 // A modern game's figures are its results screen's; a classic game's its
-// score line's. A modern game has ended once no name is being typed.
+// score line's. A game has ended once its results or its end show: a window
+// closed while the name is typed ends it with the name as far as typed.
 #include "replays/standing.h"
 
 #include "classic/classic.h"
@@ -17,7 +18,7 @@ ReplayFiguresRec CurrentFigures(ReplayMode mode) {
     f.SoldiersMissed = ClassicMissed;
     return f;
   }
-  f.Ended = GameOver && !EnteringName;
+  f.Ended = GameOver;
   f.Score = Score;
   f.SoldiersKilled = SoldiersKilled;
   f.TanksKilled = TanksKilled;

@@ -158,6 +158,31 @@ TEST(Replay, AGameInAMissionPackNeedsThatPack) {
   EXPECT_NE(VerdictOf(bare, played.Replay).find("not one this verifier has"), std::string::npos);
 }
 
+// A window closed while a new high score's name is typed ends a finished
+// game: it is kept, valid, with the name as far as it was typed.
+TEST(Replay, AGameClosedDuringItsNameEntryIsFinishedWithThePartName) {
+  std::string folder = MakeTempFolder("replay-name-closed");
+  ASSERT_TRUE(CopyGameArchives(folder));
+  // Every row at -1, so that any score enters the table.
+  std::string table(128 * 48, '\0');
+  for (int d = 0; d < 3; ++d)
+    for (int r = 0; r < 5; ++r) {
+      table.replace((6 * r + d) * 128, 4, "\xff\xff\xff\xff");
+      table.replace((6 * r + 3 + d) * 128, 12, "Low         ");
+    }
+  WriteFile(folder + "hiscore.dat", table);
+  std::string keys = std::string(kModernKeys) + Presses(930, {"Z", "E"});
+  WriteFile(folder + "game.keys", keys);
+  GameRun run = RunGame(folder, {"--virtual-clock", "16", "--seed", "3", "--keys", folder + "game.keys", "--frames",
+                                 "960"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+  std::vector<std::string> kept = FolderNames(folder + "replays/");
+  ASSERT_EQ(kept.size(), 1u);
+  std::string verdict = VerdictOf(folder, folder + "replays/" + kept[0]);
+  EXPECT_NE(verdict.find("\"valid\":true"), std::string::npos) << verdict;
+  EXPECT_NE(verdict.find("\"name\":\"ze\""), std::string::npos) << verdict;
+}
+
 // The harness records a fixed date (2027-01-01, or the one --date gives), so
 // the same seed, clock and keys give the same file, byte for byte.
 TEST(Replay, TheSameHarnessRunKeepsTheSameFile) {
