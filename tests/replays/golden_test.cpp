@@ -1,6 +1,7 @@
 // The golden replays: games played by the builds of 1.0 (the desktop's
 // virtual and real clock, a window with keys from outside, the page, Wine;
-// classic games answered N and Y), kept as 1.0 wrote them. They must verify
+// classic games answered N and Y; real games stalled, moved and loaded),
+// kept as 1.0 wrote them. They must verify
 // for ever, with the same figures and the same game identity: a replay is a
 // promise to its player and to the board. Their heads pin the file format:
 // a writer and reader that agreed on another order of fields would read
@@ -42,6 +43,19 @@ const GoldenRec kGolden[] = {
      7, 1, 0, ""},
     {"modern_window", "f19d5cacb61023b42b4240a947b338c49936493cce13730a58d098050cafc13d", 0, 1027, 0, 0, 0, 38, 0, 0, 0,
      "zed"},
+    // Real games of 1.0 on the real clock at the edges of a display's frames:
+    // a window stalled for up to half a second at a time, a window moved and
+    // shown again on a loaded machine (the pacer starting afresh), the page
+    // with its renderer stopped for tens of milliseconds, Windows' window
+    // moved and resized under Wine.
+    {"stalls_window", "eca863893746a25c4fdd1b22268af5f3b84fd34c81842b4a2e74b2479dba145a", 75, 2791, 2, 0, 0, 178, 3, 0,
+     0, ""},
+    {"moved_window_loaded", "062fcd2ffcafb7dee3fdd18c8ab5c010babb0253cc379b3a740e692d0a0e23c6", 125, 3879, 3, 0, 0, 200,
+     5, 0, 0, ""},
+    {"stalls_page", "2763da2d7e737cc95227a8f173ed504b06f3cd61d8db0fd570fdf4fdda3d3d9a", 25, 2643, 1, 0, 0, 144, 1, 1, 0,
+     ""},
+    {"moved_window_wine", "79e85dbcc3713c341ea7421dfdff774ba1507a442bace7a710dd480c57239b1e", 125, 3579, 3, 0, 0, 196, 5,
+     0, 0, ""},
     // The modern session's first game again, played under Wine: another
     // date, the same game.
     {"modern_wine", "9622e9e4793064b235e0db5dac18832e3258eb8540c2f3468e758d69af5224ac", 25, 3117, 1, 0, 0, 70, 1, 3, 0,
