@@ -49,6 +49,7 @@
 #include "screens/classicflow.h"
 #include "screens/frontend.h"
 #include "screens/modern.h"
+#include "screens/newgame.h"
 #include "support.h"
 #include "world/bombs.h"
 #include "world/chopper.h"
@@ -92,23 +93,14 @@ void FixLevelName() {
   LevelNounIndex = 2;
 }
 
-void ClearForces() {
-  ResetSoldiers();
-  ResetTanks();
-  ResetCrates();
-  ResetPopups();
-  ResetBombs();
-}
-
 void SetUpMainMenu() {
-  ClearForces();
+  ResetGameModules();
   Screen = ScreenFrontEnd;
   MenuCursor = 0;
 }
 
 // A lively moment of a game: a handful of each kind of object on screen.
 void SetUpBusyPlay() {
-  ClearForces();
   SetUpBusyFlight();
   FixLevelName();
   UpdateCamera();
@@ -139,7 +131,6 @@ void SetUpBusyPlay() {
 // Everything on the screen at once; bombs hang above the ground forces and
 // blasts stand clear of them, so every frame draws the same things.
 void SetUpWorstFrame() {
-  ClearForces();
   SetUpBusyFlight();
   FixLevelName();
   UpdateCamera();
@@ -169,7 +160,7 @@ void SetUpWorstFrame() {
 
 // Classic play on the sky-blue field, with bombs falling and soldiers out.
 void SetUpClassic() {
-  ClearForces();
+  ResetGameModules();
   Screen = ScreenClassic;
   ClassicScreen = ClassicTitleScreen;
   ClassicStartGame();

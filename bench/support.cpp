@@ -15,7 +15,7 @@
 #include "platform/system.h"
 #include "program/archive.h"
 #include "program/startup.h"
-#include "world/bombs.h"
+#include "screens/newgame.h"
 #include "world/chopper.h"
 #include "world/level.h"
 
@@ -47,9 +47,7 @@ void OpenBenchDisplay(const std::string& folder) {
 
 void SetUpBusyFlight() {
   Screen = ScreenModern;
-  ResetGameState();
-  ResetChopper();
-  ResetBombs();
+  ResetGameModules();
   FrameToggle = true;
   Score = 12345;
   SoldiersMissed = 4;

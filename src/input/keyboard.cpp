@@ -85,7 +85,3 @@ std::string DI_KB_GetStringInput(const uint8_t keys[256], std::string& text) {
     ReportError("modDInput.DI_KB_GetStringInput()");
   }
 }
-
-// Nothing to hand back: the devices' keys belong to the event pump, which
-// lives as long as the window.
-void ReleaseInput() {}

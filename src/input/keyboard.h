@@ -31,7 +31,6 @@ std::string DI_KB_GetStringInput(const uint8_t keys[256], std::string& text);
 // The keys that change typed text: the characters, Space, Backspace and the
 // shift keys (Enter, which ends the text, is not one of them).
 bool IsTypingKey(uint8_t code);
-void ReleaseInput();
 
 // Down now and up in the previous frame's state.
 inline bool KeyPressed(uint8_t code) { return KeyState[code] == 128 && PrevKeyState[code] == 0; }

@@ -38,7 +38,6 @@ void ConfigureSystem(const std::string& folder, uint32_t virtualClockStep, bool 
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
-bool IsHeadless() { return headlessRun; }
 bool UsesVirtualClock() { return clockStep != 0; }
 
 uint32_t DeviceTickCount() {

@@ -10,7 +10,6 @@
 // an empty data folder means the folder that holds the executable.
 void ConfigureSystem(const std::string& dataFolder, uint32_t virtualClockStep, bool headless);
 
-bool IsHeadless();
 bool UsesVirtualClock();
 
 uint32_t GetTickCount();

@@ -36,7 +36,6 @@ void ShutdownFramework() {
   // Unloading the window is a close request like any other.
   HideDisplay();
   QuitRequested = true;
-  ReleaseInput();
   ReleaseSound();
   CloseDisplay();
 }

@@ -55,7 +55,7 @@ void ToggleIntegerScale(int step) {
 
 void ToggleSteadyMessages(int step) {
   if (step == 0) return;
-  SteadyMessages = Settings.SteadyMessages = !Settings.SteadyMessages;
+  SteadyMessages = !SteadyMessages;
   SaveHelpChange();
 }
 
@@ -83,11 +83,11 @@ std::vector<HelpRow> DisplayRows() {
   // A page sizes its picture itself; the browser's full screen is its own.
   if (!WindowChoicesApply())
     return {{"Full screen - Alt+Enter or F11", [](int) {}},
-            {OnOff("Steady messages", Settings.SteadyMessages), ToggleSteadyMessages}};
+            {OnOff("Steady messages", SteadyMessages), ToggleSteadyMessages}};
   return {{OnOff("Full screen", FullscreenNow()), ToggleFullscreenRow},
           {WindowSizeText(), StepWindowSize},
           {OnOff("Whole-multiple scaling", Settings.IntegerScale), ToggleIntegerScale},
-          {OnOff("Steady messages", Settings.SteadyMessages), ToggleSteadyMessages}};
+          {OnOff("Steady messages", SteadyMessages), ToggleSteadyMessages}};
 }
 
 std::vector<HelpRow> SoundRows() {

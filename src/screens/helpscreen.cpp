@@ -117,7 +117,6 @@ void HelpKeys() {
 }
 
 int16_t HelpCursor() { return cursor; }
-int16_t HelpPage() { return page; }
 int16_t HelpRowCount() { return static_cast<int16_t>(PageRows().size() + 1); }
 
 int16_t HelpRowAt(int32_t x, int32_t y) {

@@ -22,7 +22,6 @@ void DrawHelpScreen();
 
 // Row 0 is the page's tab; the rest are the page's own, Close the last.
 int16_t HelpCursor();
-int16_t HelpPage();
 int16_t HelpRowCount();
 // The row under a point of the picture, -1 for none.
 int16_t HelpRowAt(int32_t x, int32_t y);

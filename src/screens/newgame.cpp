@@ -13,14 +13,9 @@
 #include "world/chopper.h"
 #include "world/level.h"
 
-// The random source is reseeded first: the level's theme and name are the
-// only draws a new game makes, and they come straight after it.
-void NewGame() {
-  ++GamesBegun;
+void ResetGameModules() {
   ResetClassicMessage();
   ResetGameState();
-  Randomize();
-  ResetLevel();
   ResetClassic();
   ResetChopper();
   ResetBombs();
@@ -28,6 +23,16 @@ void NewGame() {
   ResetTanks();
   ResetCrates();
   ResetPopups();
+}
+
+// The reseed reads the clock, and the level's theme and name are drawn
+// straight after it: the only readings and draws a new game makes. No
+// module's reset reads the clock or the random source, so both come after.
+void NewGame() {
+  ++GamesBegun;
+  ResetGameModules();
+  Randomize();
+  ResetLevel();
 }
 
 void TogglePause() {

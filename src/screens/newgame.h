@@ -8,6 +8,13 @@
 // recorder) tells a game's start by it at the end of a pass.
 inline int32_t GamesBegun = 0;
 
+// Every module at the start of a game, in the order a new game resets them:
+// the flow, the score, the classic game, the chopper, the bombs and the
+// forces. It neither reads the clock nor draws at random, so the tests'
+// fixtures and the benchmarks start from it too.
+void ResetGameModules();
+// A new game: the modules reset, the random source reseeded from the clock
+// and the level drawn.
 void NewGame();
 
 // The pause keys P, F3 and Pause, in the modern and the classic game alike.

@@ -16,24 +16,28 @@ struct KeyBindingRec {
   bool Pad = false;  // Physical is a controller button (input/padbuttons.h)
 };
 
+// Every setting of the file, as the game reads them. Each one's key, form,
+// range and default are its row of the table in settings_file.cpp; a
+// record made anew holds every default and no bindings.
 struct SettingsRec {
-  bool SoundEnabled = true;
-  bool VoiceEnabled = true;
-  int16_t Difficulty = 1;
-  bool Fullscreen = true;
-  int32_t WindowWidth = 0;  // 0: the window's usual size
-  int32_t WindowHeight = 0;
-  bool IntegerScale = false;
-  bool PauseOnFocusLoss = true;
-  float ClassicRed = 0, ClassicGreen = 0, ClassicBlue = 0;
-  bool SteadyMessages = false;
+  SettingsRec();
+  bool SoundEnabled;
+  bool VoiceEnabled;
+  int16_t Difficulty;
+  bool Fullscreen;
+  int32_t WindowWidth;  // 0: the window's usual size
+  int32_t WindowHeight;
+  bool IntegerScale;
+  bool PauseOnFocusLoss;
+  float ClassicRed, ClassicGreen, ClassicBlue;
+  bool SteadyMessages;
   // Replays of games outside the high-score tables: the newest this many stay.
-  int32_t ReplaysKept = 20;
+  int32_t ReplaysKept;
   // Where finished games are sent to be checked and listed; empty: nowhere.
   std::string ScoresServer;
   std::vector<KeyBindingRec> Bindings;
-  int32_t EffectsVolume = 100;  // percent
-  int32_t VoiceVolume = 100;
+  int32_t EffectsVolume;  // percent
+  int32_t VoiceVolume;
 };
 
 // What this run read: the defaults when there was no file.
@@ -46,8 +50,8 @@ std::string SettingsPath(const std::string& chosen, bool headless, const std::st
 // Reads settings from text over the defaults. Each line that cannot be used
 // (an unknown key, a bad value, garbage) is skipped and described in notes.
 SettingsRec ParseSettings(const std::string& text, std::vector<std::string>& notes);
-// The text to write: the old text with every known key's first line given
-// its new value, comments, bindings and lines not understood kept as they
+// The text to write: the old text with every line of a known key given its
+// new value, comments, bindings and lines not understood kept as they
 // were, and keys the text lacked added at the end.
 std::string FormatSettings(const SettingsRec& settings, const std::string& oldText);
 
@@ -63,7 +67,8 @@ const std::vector<std::string>& SettingsNotes();
 std::string BindingLine(const KeyBindingRec& binding);
 // The settings' bindings into the key table (after a change to them).
 void ApplyKeyBindings();
-// Puts the read options, classic colour and bindings into the game.
+// Puts the settings the game keeps in variables of its own, the volumes
+// and the bindings into the game.
 void ApplySettings();
 // Once the display is up: the window as the run begins, so that at the end
 // only what the player changed in the run replaces the file's values.

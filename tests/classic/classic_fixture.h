@@ -27,9 +27,7 @@ class ClassicTest : public ::testing::Test {
   }
   void SetUp() override {
     FillColorConstants();
-    ResetGameState();
-    ResetClassic();
-    ResetClassicMessage();
+    ResetGameModules();
     ClassicChopperFrameY = 0;
     ClassicScreen = ClassicGameScreen;
     ClassicBackRed = ClassicBackGreen = ClassicBackBlue = 0;

@@ -22,6 +22,7 @@
 #include "program/startup.h"
 #include "screens/highscore.h"
 #include "screens/modern.h"
+#include "screens/newgame.h"
 #include "world/bombs.h"
 #include "world/chopper.h"
 #include "world/level.h"
@@ -31,13 +32,7 @@ class ForcesTest : public ::testing::Test {
   std::vector<DrawRecord> Drawn;
 
   void SetUp() override {
-    ResetGameState();
-    ResetChopper();
-    ResetBombs();
-    ResetSoldiers();
-    ResetTanks();
-    ResetCrates();
-    ResetPopups();
+    ResetGameModules();
     Difficulty = 1;
     GameStyle = 0;
     CheatBounce = CheatUpgradeCratesOnly = CheatInvulnerable = false;

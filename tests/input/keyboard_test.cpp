@@ -105,7 +105,6 @@ TEST(Keyboard, InitLogsTheDevices) {
   std::string folder = MakeTempFolder("keyboard");
   AppFolder = folder;
   InitDirectInput();
-  ReleaseInput();
   EXPECT_EQ(ReadFile(folder + "debug.txt"),
             "DirectInput (Keyboard) Acquired\r\nDirectInput (Mouse) Acquired\r\nDirectInput Initalized\r\n");
   AppFolder.clear();

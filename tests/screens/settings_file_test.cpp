@@ -1,6 +1,7 @@
 // The settings reader on lines no player writes: a note quotes only the
-// start of a line, bindings past the game's limit are noted, and a written
-// file reads back as the settings it was written from.
+// start of a line, bindings past the game's limit are noted, a written
+// file reads back as the settings it was written from, and every setting's
+// row holds its default and its values through the file.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "input/keytable.h"
 #include "screens/settings.h"
+#include "screens/settings_file.h"
 
 TEST(SettingsFile, NotesQuoteAShortPartOfALineAndCountTheRest) {
   struct Case {
@@ -58,4 +60,35 @@ TEST(SettingsFile, AWrittenFileReadsBackAsTheSameSettings) {
     EXPECT_EQ(again.SoundEnabled, read.SoundEnabled);
     EXPECT_EQ(FormatSettings(again, written), written);
   }
+}
+
+// A default its row cannot read would leave the setting's value unset in
+// every record made.
+TEST(SettingsFile, EveryDefaultReadsAndIsWhatAMissingFileGivesAndANewFileWrites) {
+  std::vector<std::string> notes;
+  SettingsRec missing = ParseSettings("", notes);
+  std::string fresh = FormatSettings(missing, "");
+  for (const SettingRow& row : SettingRows()) {
+    SCOPED_TRACE(row.Key);
+    SettingsRec made;
+    EXPECT_TRUE(ReadSettingValue(row, row.Default, made));
+    EXPECT_EQ(SettingValueText(row, missing), row.Default);
+    EXPECT_NE(fresh.find("\n" + std::string(row.Key) + " = " + row.Default + "\n"), std::string::npos) << fresh;
+  }
+}
+
+TEST(SettingsFile, EverySettingAwayFromItsDefaultIsWrittenAsItWasRead) {
+  const std::string every =
+      "sound = 0\nvoice = 0\ndifficulty = 3\nfullscreen = 0\nwindow_size = 1280x960\ninteger_scale = 1\n"
+      "pause_on_focus_loss = 0\nclassic_background = 0.25 0.5 1\nsteady_messages = 1\nreplays_kept = 7\n"
+      "scores_server = http://127.0.0.1:8643\neffects_volume = 30\nvoice_volume = 60\n"
+      "bind W = UP\nbind PAD_Y = SPACE\n";
+  std::vector<std::string> notes;
+  SettingsRec read = ParseSettings(every, notes);
+  EXPECT_TRUE(notes.empty());
+  for (const SettingRow& row : SettingRows()) EXPECT_NE(SettingValueText(row, read), row.Default) << row.Key;
+  EXPECT_EQ(FormatSettings(read, every), every);
+  // A new file lists the settings in the same order, after its header.
+  std::string fresh = FormatSettings(read, "");
+  EXPECT_EQ(fresh.substr(fresh.find("\nsound = ") + 1), every);
 }

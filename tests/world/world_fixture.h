@@ -1,5 +1,6 @@
-// A fresh modern game for the world tests: the state a new game leaves,
-// set directly, and a draw recorder to look at what a routine drew.
+// A fresh modern game for the world tests: every module as a new game
+// resets it, a plain level, and a draw recorder to look at what a routine
+// drew.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "forces/tanks.h"
 #include "graphics/textures.h"
 #include "program/startup.h"
+#include "screens/newgame.h"
 #include "sound/sound.h"
 #include "world/bombs.h"
 #include "world/chopper.h"
@@ -28,22 +30,18 @@ class WorldTest : public ::testing::Test {
     AudioAvailable = false;
     SoundEnabled = VoiceEnabled = true;
     Screen = ScreenModern;
-    ResetGameState();
-    ResetLevel();
-    ResetChopper();
-    ResetBombs();
-    ResetSoldiers();
-    ResetTanks();
-    ResetCrates();
+    ResetGameModules();
     FrameToggle = false;
     Gravity = 0.5;
     CheatInvulnerable = false;
-    // What a new game keeps from the last one, and the plain theme.
+    // What a new game keeps from the last one, and a plain level of its
+    // own rather than a drawn one.
     ChopperFacing = 0;
     ChopperFrameY = 0;
     ScrollX = 0;
     CloudDrift = 0;
     LevelTheme = 0;
+    LevelAdjectiveIndex = LevelNounIndex = 0;
     BombCooldown = 0;
     SetDrawRecorder(&drawn);
   }
