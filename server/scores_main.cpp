@@ -38,6 +38,8 @@ const char* kUsage =
     "  --db WHERE             a SQLite file (default scores.db in the program's folder)\n"
     "                         or postgresql://user@host/database\n"
     "  --verifier PROGRAM     the game that checks each replay (default: skyrattler beside this program)\n"
+    "  --packs DIR            the mission packs (*.srm) a game may be played in; a game in any\n"
+    "                         other pack is refused (default: none)\n"
     "  --workers N            verifiers run at once (default: half the cores, 1 to 8)\n"
     "  --verify-seconds N     CPU and wall time for one verification (default 20)\n"
     "  --verify-memory MB     memory for one verification (default 512)\n"
@@ -87,6 +89,7 @@ bool ReadOptions(int argc, char** argv, ServerOptions& o) {
     if (arg == "--listen") ok = ReadListen(value, o);
     else if (arg == "--db") o.Db = value;
     else if (arg == "--verifier") o.Workers.Limits.Program = value;
+    else if (arg == "--packs") ok = std::filesystem::is_directory(value), o.Workers.Limits.Packs = std::filesystem::absolute(value).string();
     else if (arg == "--web") o.Web = value;
     else if (arg == "--workers") ok = ReadCount(value, 1, 64, o.Workers.Count);
     else if (arg == "--verify-seconds") ok = ReadCount(value, 1, 3600, seconds);

@@ -96,8 +96,10 @@ VerdictRec VerifyWithProgram(const VerifierLimits& limits, const std::string& re
       return NotRun();
     }
   }
-  std::string program = limits.Program, verify = "--verify";
-  char* argv[] = {program.data(), verify.data(), file.data(), nullptr};
+  std::string program = limits.Program, verify = "--verify", dataDir = "--data-dir", packs = limits.Packs;
+  char* withPacks[] = {program.data(), verify.data(), file.data(), dataDir.data(), packs.data(), nullptr};
+  char* withoutPacks[] = {program.data(), verify.data(), file.data(), nullptr};
+  char** argv = packs.empty() ? withoutPacks : withPacks;
   std::string env1 = "SDL_AUDIODRIVER=dummy", env2 = "SDL_VIDEODRIVER=dummy", env3 = "HOME=" + std::string(folder.data());
   char* envp[] = {env1.data(), env2.data(), env3.data(), nullptr};
   int pipeFds[2];

@@ -13,6 +13,7 @@ struct VerifierLimits {
   int MemoryMegabytes = 512;
   size_t MostOutputBytes = 64 * 1024;
   std::string WorkRoot = "/tmp";  // each run gets a fresh folder under it
+  std::string Packs;              // the mission packs the verifier has: its --data-dir; none when empty
 };
 
 struct VerdictRec {

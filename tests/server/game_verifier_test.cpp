@@ -27,12 +27,24 @@ std::string ReadAll(const fs::path& path) {
   return bytes.str();
 }
 
+// Modern Mode, Mission Style, Previous Menu, Main Menu; Modern Mode again
+// and Arcade Style: a game in the first mission pack; Esc, Space.
+const char* kPackKeys =
+    "10 RETURN down\n12 RETURN up\n16 DOWN down\n18 DOWN up\n22 RETURN down\n24 RETURN up\n28 UP down\n30 UP up\n"
+    "34 RETURN down\n36 RETURN up\n40 DOWN down\n42 DOWN up\n46 DOWN down\n48 DOWN up\n52 RETURN down\n"
+    "54 RETURN up\n58 RETURN down\n60 RETURN up\n64 RETURN down\n66 RETURN up\n300 ESCAPE down\n302 ESCAPE up\n"
+    "420 SPACE down\n422 SPACE up\n";
+
+fs::path SamplePacks() { return fs::path(SKYRATTLER_EXE).parent_path() / "sample-packs"; }
+
 // Plays the game headless in folder, on a calendar of the given date, and
 // returns its kept replay's bytes.
-std::string PlayGame(const std::string& folder, const char* date = "2027-01-01") {
+std::string PlayGame(const std::string& folder, const char* date = "2027-01-01", const char* keys = kKeys) {
   fs::path build = fs::path(SKYRATTLER_EXE).parent_path();
   for (const char* archive : {"graphics.qpk", "sound.qpk"}) fs::copy_file(build / archive, fs::path(folder) / archive);
-  std::ofstream(folder + "/game.keys") << kKeys;
+  if (keys == kPackKeys)
+    for (const auto& pack : fs::directory_iterator(SamplePacks())) fs::copy_file(pack.path(), fs::path(folder) / pack.path().filename());
+  std::ofstream(folder + "/game.keys") << keys;
   pid_t pid = fork();
   if (pid == 0) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -59,7 +71,7 @@ class GameVerifier : public testing::TestWithParam<const char*> {
       db = cluster.Url;
     }
     // No --verifier: the game built beside the server.
-    server = StartServer(db, {"--per-minute", "1000"}, folder + "/server.log");
+    server = StartServer(db, {"--per-minute", "1000", "--packs", SamplePacks().string()}, folder + "/server.log");
     ASSERT_GT(server.Pid, 0);
     client = ClientFor(server);
   }
@@ -111,6 +123,16 @@ TEST_P(GameVerifier, APlayedGameIsListedAtItsVerifiedScoreAndADamagedCopyIsNot) 
       << duplicate->body;
   EXPECT_NE(duplicate->body.find(R"("rank":1)"), std::string::npos) << duplicate->body;
   EXPECT_EQ(ScoresJson(*client), board) << "still one entry";
+
+  // A game in a mission pack the server has is listed on that pack's board.
+  std::string inPack = folder + "/pack";
+  fs::create_directories(inPack);
+  std::string packGame = PlayGame(inPack, "2027-01-01", kPackKeys);
+  ASSERT_FALSE(packGame.empty());
+  auto packed = client->Post("/api/replays", packGame, "application/octet-stream");
+  ASSERT_TRUE(packed);
+  EXPECT_EQ(packed->status, 200) << packed->body;
+  EXPECT_EQ(packed->body.find(R"("pack":"")"), std::string::npos) << "a pack named: " << packed->body;
 
   int corpus = 0;
   for (const auto& entry : fs::directory_iterator(SKYRATTLER_SOURCE_DIR "/fuzz/corpus/fuzz_replay")) {
