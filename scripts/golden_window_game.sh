@@ -9,30 +9,9 @@ set -eu
 native="$1" folder="$2" state="$3"
 mkdir -p "$folder"
 cp "$native/graphics.qpk" "$native/sound.qpk" "$folder/"
-python3 - "$folder/hiscore.dat" <<'PY'
-import sys
-table = bytearray(128 * 48)
-for d in range(3):
-    for r in range(5):
-        table[(6 * r + d) * 128:(6 * r + d) * 128 + 4] = b"\xff" * 4
-        table[(6 * r + 3 + d) * 128:(6 * r + 3 + d) * 128 + 12] = b"Low" + b" " * 9
-open(sys.argv[1], "wb").write(table)
-PY
+. "$(dirname "$0")/window_keys.sh"
+low_table "$folder/hiscore.dat"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
-
-key() { xdotool keydown "$1"; sleep "${2:-0.1}"; xdotool keyup "$1"; }
-
-# Keys reach the game once a tapped Shift shows in its key recording.
-heard() {
-  before="$(grep -c "0x2A up" "$folder/keys.txt" 2>/dev/null || true)"
-  tries=0
-  while [ "$(grep -c "0x2A up" "$folder/keys.txt" 2>/dev/null || true)" = "$before" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 100 ] || { echo "the game does not hear its keys"; kill "$game"; exit 1; }
-    xdotool windowfocus "$window" 2>/dev/null || true
-    key Shift_L; sleep 0.2
-  done
-}
 
 "$native/skyrattler" --windowed --data-dir "$folder" --settings "$folder/settings.cfg" \
   --dump-state "$state" --record "$folder/keys.txt" &
@@ -40,14 +19,14 @@ game=$!
 window="$(timeout 20 xdotool search --sync --pid "$game" | head -n 1)"
 [ -n "$window" ] || { echo "the game opened no window"; kill "$game"; exit 1; }
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
-heard
+heard window
 key Return; sleep 3; key Up 1; xdotool keydown Right; xdotool keydown space; sleep 2
 xdotool keyup space; xdotool keyup Right; key p; sleep 1; key p
 xdotool windowfocus --sync "$window"
 pauses="$(grep -c "0x19 up" "$folder/keys.txt" || true)"
 xdotool windowunmap --sync "$window"; sleep 1
 xdotool windowmap --sync "$window"; xdotool windowfocus --sync "$window"
-heard; sleep 0.3
+heard window; sleep 0.3
 [ "$(grep -c "0x19 up" "$folder/keys.txt" || true)" = "$pauses" ] || key p
 sleep 0.5
 xdotool keydown Left; key space 1.5; xdotool keyup Left; key Escape; sleep 3

@@ -34,7 +34,9 @@ void VisitValues(const DumpVariable& variable, Visit visit) {
   }
 }
 
-std::size_t SizeOf(DumpType type) {
+}  // namespace
+
+std::size_t DumpTypeSize(DumpType type) {
   switch (type) {
     case DumpType::Bool: return sizeof(bool);
     case DumpType::Int16: return sizeof(int16_t);
@@ -46,8 +48,6 @@ std::size_t SizeOf(DumpType type) {
   }
   return 0;
 }
-
-}  // namespace
 
 void WriteVariable(JsonWriter& json, const DumpVariable& variable) {
   if (variable.Stride == 0) return WriteValue(json, variable.Name, variable.Type, variable.Address);
@@ -75,7 +75,7 @@ KeptValues KeepVariables(std::span<const DumpVariable> variables) {
     VisitValues(variable, [&kept](DumpType type, void* at) {
       if (type == DumpType::Text) return kept.Texts.push_back(*static_cast<std::string*>(at));
       const unsigned char* bytes = static_cast<const unsigned char*>(at);
-      kept.Bytes.insert(kept.Bytes.end(), bytes, bytes + SizeOf(type));
+      kept.Bytes.insert(kept.Bytes.end(), bytes, bytes + DumpTypeSize(type));
     });
   return kept;
 }
@@ -85,7 +85,7 @@ void PutBackVariables(const KeptValues& kept, std::span<const DumpVariable> vari
   for (const DumpVariable& variable : variables)
     VisitValues(variable, [&](DumpType type, void* at) {
       if (type == DumpType::Text) return void(*static_cast<std::string*>(at) = kept.Texts[text++]);
-      std::memcpy(at, &kept.Bytes[byte], SizeOf(type));
-      byte += SizeOf(type);
+      std::memcpy(at, &kept.Bytes[byte], DumpTypeSize(type));
+      byte += DumpTypeSize(type);
     });
 }

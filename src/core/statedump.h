@@ -17,6 +17,9 @@
 // enumerations over them, are all written as plain numbers.
 enum class DumpType { Bool, Int16, Int32, Float, Double, Text, Records };
 
+// The bytes a value of the type takes when kept (none for texts and records).
+std::size_t DumpTypeSize(DumpType type);
+
 template <typename T>
 constexpr DumpType DumpTypeOf() {
   if constexpr (std::is_same_v<T, bool>) return DumpType::Bool;

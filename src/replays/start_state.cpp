@@ -250,16 +250,6 @@ double NumberAt(const unsigned char* at, DumpType type) {
   }
 }
 
-size_t SizeOf(DumpType type) {
-  switch (type) {
-    case DumpType::Bool: return sizeof(bool);
-    case DumpType::Int16: return sizeof(int16_t);
-    case DumpType::Int32: return sizeof(int32_t);
-    case DumpType::Float: return sizeof(float);
-    case DumpType::Double: return sizeof(double);
-    default: return 0;
-  }
-}
 
 // The types of a field's values in the order they are kept.
 std::vector<DumpType> ValueTypes(const DumpVariable& v) {
@@ -284,7 +274,7 @@ bool Holdable(const StartFieldRec& field, const KeptValues& part) {
       continue;
     }
     double value = NumberAt(&part.Bytes[byte], type);
-    byte += SizeOf(type);
+    byte += DumpTypeSize(type);
     if (type == DumpType::Bool && value > 1) return false;
     bool records = field.Variable.Type == DumpType::Records;
     if (!records && ranged && !(value >= field.Low && value <= field.High)) return false;
@@ -299,7 +289,7 @@ void PutFresh(const StartFieldRec& field) {
   if (field.Fresh) return field.Fresh();
   switch (v.Type) {
     case DumpType::Text: *static_cast<std::string*>(v.Address) = ""; break;
-    default: std::memset(v.Address, 0, SizeOf(v.Type)); break;
+    default: std::memset(v.Address, 0, DumpTypeSize(v.Type)); break;
   }
 }
 

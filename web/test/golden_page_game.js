@@ -10,7 +10,7 @@
 
 const fs = require('fs');
 const {readOptions, check, runTest, siteUrl, newProfile, openBrowser, onPageError, debugState, waitFor, STORAGE,
-       fileEntry, inStorage, readEntries, setStorage, keyboard} = require('./support');
+       fileEntry, inStorage, readEntries, setStorage, keyboard, playModernGame} = require('./support');
 
 const options = readOptions('golden_page_game.js', {
   values: ['site', 'out', 'state'], required: ['site', 'out', 'state'],
@@ -36,28 +36,8 @@ runTest('golden_page_game.js', {workPrefix: 'skyrattler-golden-page-', site: opt
   const keys = keyboard(await context.newCDPSession(page), page);
   await page.mouse.click(10, 10);
   await waitFor(page, s => s.Screen === 0 && s.PassNumber > 30, 'menu', 60000);
-  await keys.press('Enter');
-  await waitFor(page, s => s.Screen === 2 && !s.GameOver, 'modern game');
-  await page.waitForTimeout(2500);
-  await keys.press('ArrowUp', 800);
-  await keys.down('ArrowRight');
-  for (let i = 0; i < 6; i++) await keys.press('Space', 250);
-  await keys.up('ArrowRight');
-  await keys.press('p');
-  await waitFor(page, s => s.Paused, 'pause');
-  await page.waitForTimeout(1000);
-  await keys.press('p');
-  await waitFor(page, s => !s.Paused, 'end of the pause');
-  await keys.down('ArrowLeft');
-  for (let i = 0; i < 4; i++) await keys.press('Space', 250);
-  await keys.up('ArrowLeft');
-  await keys.press('Escape');
-  await waitFor(page, s => s.EnteringName, 'the name entry');
-  for (const letter of 'ZED') await keys.press(letter);
-  await keys.press('Enter');
-  await waitFor(page, s => !s.EnteringName && s.FadeAlpha === 1, 'the results shown whole');
-  await keys.press('Space');
-  await waitFor(page, s => s.Screen === 0, 'menu after the results');
+  const over = await playModernGame(page, keys);
+  check('the score made the table, and a name was typed', over.EnteringName);
   await page.waitForTimeout(1500);
   fs.writeFileSync(options.state, JSON.stringify(await debugState(page)));
   const stored = await inStorage(page, readEntries);

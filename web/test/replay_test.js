@@ -14,7 +14,7 @@ const fs = require('fs');
 const path = require('path');
 const {
   FIXTURES, readOptions, check, runTest, siteUrl, newProfile, openBrowser, onPageError, runDesktop, debugState,
-  waitFor, stateDifferences, STORAGE, fileEntry, inStorage, readEntries, setStorage, keyboard
+  waitFor, stateDifferences, STORAGE, fileEntry, inStorage, readEntries, setStorage, keyboard, playModernGame
 } = require('./support');
 
 const options = readOptions('replay_test.js', {
@@ -53,31 +53,7 @@ async function playedInThePage(context, work, desktopReplay) {
 
   // The menu, a modern game, a climb, bombs on the way right, a pause, a turn.
   await waitFor(page, s => s.Screen === 0 && s.PassNumber > 30, 'menu', 60000);
-  await keys.press('Enter');
-  let s = await waitFor(page, s => s.Screen !== 0 && !s.GameOver, 'modern game');
-  await page.waitForTimeout(2500);
-  await keys.press('ArrowUp', 800);
-  await keys.down('ArrowRight');
-  for (let i = 0; i < 6; i++) await keys.press('Space', 250);
-  await keys.up('ArrowRight');
-  await keys.press('p');
-  await waitFor(page, s => s.Paused, 'pause');
-  await page.waitForTimeout(1000);
-  await keys.press('p');
-  await waitFor(page, s => !s.Paused, 'end of the pause');
-  await keys.down('ArrowLeft');
-  for (let i = 0; i < 4; i++) await keys.press('Space', 250);
-  await keys.up('ArrowLeft');
-  await keys.press('Escape');
-  s = await waitFor(page, s => s.GameOver, 'end of the game');
-  if (s.EnteringName) {
-    for (const letter of 'ZED') await keys.press(letter);
-    await keys.press('Enter');
-    s = await waitFor(page, s => !s.EnteringName, 'end of the name entry');
-  }
-  await waitFor(page, s => s.FadeAlpha === 1, 'the results shown whole');
-  await keys.press('Space');
-  await waitFor(page, s => s.Screen === 0, 'menu after the results');
+  await playModernGame(page, keys);
   await page.waitForTimeout(1500);
   const live = await debugState(page);
 

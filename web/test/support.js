@@ -359,8 +359,40 @@ function fingers(cdp) {
   };
 }
 
+// A modern game from the main menu: the take-off, a climb, bombs on the way
+// right, a pause, bombs on the way back, Esc, the name ZED typed if the
+// score makes the table, the results left with Space.
+async function playModernGame(page, keys) {
+  await keys.press('Enter');
+  await waitFor(page, s => s.Screen === 2 && !s.GameOver, 'modern game');
+  await page.waitForTimeout(2500);
+  await keys.press('ArrowUp', 800);
+  await keys.down('ArrowRight');
+  for (let i = 0; i < 6; i++) await keys.press('Space', 250);
+  await keys.up('ArrowRight');
+  await keys.press('p');
+  await waitFor(page, s => s.Paused, 'pause');
+  await page.waitForTimeout(1000);
+  await keys.press('p');
+  await waitFor(page, s => !s.Paused, 'end of the pause');
+  await keys.down('ArrowLeft');
+  for (let i = 0; i < 4; i++) await keys.press('Space', 250);
+  await keys.up('ArrowLeft');
+  await keys.press('Escape');
+  const over = await waitFor(page, s => s.GameOver, 'end of the game');
+  if (over.EnteringName) {
+    for (const letter of 'ZED') await keys.press(letter);
+    await keys.press('Enter');
+    await waitFor(page, s => !s.EnteringName, 'end of the name entry');
+  }
+  await waitFor(page, s => s.FadeAlpha === 1, 'the results shown whole');
+  await keys.press('Space');
+  await waitFor(page, s => s.Screen === 0, 'menu after the results');
+  return over;
+}
+
 module.exports = {
   FIXTURES, readOptions, check, runTest, siteUrl, serveBuild, serveAlso, newProfile, openBrowser, onPageError, runDesktop,
   harnessOutcome, debugState, waitFor, stateDifferences, STORAGE, FILE_MODE, FOLDER_MODE, inStorage, readEntries,
-  writeEntries, fileEntry, storagePage, setStorage, storedEntries, keyboard, fingers
+  writeEntries, fileEntry, storagePage, setStorage, storedEntries, keyboard, fingers, playModernGame
 };
