@@ -66,12 +66,20 @@ session() {  # name, keys, seed, screenshot start, step
   for f in state.json data/hiscore.dat stdout stderr; do
     if [ -f "$a/$f" ] && cmp -s "$a/$f" "$b/$f"; then :; else echo "$1: $f differs"; failed=1; fi
   done
+  # The harness records a fixed date: Windows keeps the very replays Linux
+  # keeps, and each verifies.
+  [ "$(ls "$a/data/replays")" = "$(ls "$b/data/replays")" ] || { echo "$1: other replays kept"; failed=1; }
+  for replay in "$b"/data/replays/*.skyreplay; do
+    cmp -s "$replay" "$a/data/replays/$(basename "$replay")" || { echo "$1: $(basename "$replay") differs"; failed=1; }
+    "$LINUX/skyrattler" --verify "$replay" --data-dir "$a/data" | grep -q '"valid":true' ||
+      { echo "$1: $(basename "$replay") does not verify"; failed=1; }
+  done
   count=0
   for shot in "$a"/shot*.png; do
     count=$((count + 1))
     same_pictures "$shot" "$b/$(basename "$shot")" || { echo "$1: $(basename "$shot") differs"; failed=1; }
   done
-  echo "$1 session: state, high scores, output and $count pictures compared"
+  echo "$1 session: state, high scores, output, replays and $count pictures compared"
 }
 
 session modern modern_session.keys 7 50 97
