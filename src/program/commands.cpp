@@ -1,6 +1,7 @@
 // The table of commands the command line chooses from, and each command.
 // --verify runs without start-up at all: no folder lock, no unpacking, no
-// display, no sound; the recorded start state is all the game needs.
+// display, no sound; the game's logic reads nothing of the archives, and a
+// game is played again from where a real run begins one.
 #include "program/commands.h"
 
 #include <cstdio>
