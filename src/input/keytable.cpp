@@ -62,12 +62,14 @@ void CombineKeys(const DeviceKeyTables& devices, uint8_t keys[256]) {
   }
 }
 
+// Timed by the device's clock, never the game's: the game's readings are a
+// replay's to record and to hand back, and a verifier has no pad.
 void PressF1OnLongBack(const DeviceKeyTables& devices, uint8_t keys[256]) {
   if (devices.PadButtons[PadBack] != 128) {
     backHeld = backLongPressSent = false;
     return;
   }
-  uint32_t now = GetTickCount();
+  uint32_t now = DeviceTickCount();
   if (!backHeld) {
     backHeld = true;
     backHeldSince = now;

@@ -10,6 +10,7 @@
 #include "input/keyboard.h"
 #include "input/keytable.h"
 #include "platform/events.h"
+#include "platform/system.h"
 #include "test_support.h"
 
 namespace {
@@ -164,4 +165,28 @@ TEST_F(KeyTableTest, TheScriptPlaysFromPassOneAndTheRecordingReplaysIt) {
             "3 0x39 down\n"
             "4 0xCB up\n");
   EXPECT_FALSE(StartKeyRecording(MakeTempFolder("keytable-none") + "no/such/folder/session.keys"));
+}
+
+// The pad's Back held for a second presses F1 once, timed by the device's
+// clock: building the tables reads none of the game's clock, which a
+// replay records and a verifier, without a pad, could not hand back.
+TEST_F(KeyTableTest, BackHeldASecondPressesF1OnceWithoutReadingTheGamesClock) {
+  static int gameReadings;
+  gameReadings = 0;
+  ConfigureSystem("", 100, true);
+  SetClockTap([](uint32_t reading) { return ++gameReadings, reading; });
+  PushPadButton(SDL_CONTROLLER_BUTTON_BACK, true);
+  ProcessWindowEvents();
+  int pressed = 0;
+  for (int pass = 1; pass <= 20; ++pass) {
+    ReadKeyboard();
+    pressed += KeyState[DIK_F1] == 128;
+    EndKeyPass();
+    AdvanceVirtualClock();
+  }
+  SetClockTap(nullptr);
+  ReleaseDevices({}, {SDL_CONTROLLER_BUTTON_BACK});
+  ConfigureSystem("", 0, false);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(gameReadings, 0);
 }
