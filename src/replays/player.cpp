@@ -1,4 +1,6 @@
-// Serving a recorded game's readings and tables back at the taps.
+// Serving a recorded game's readings and tables back at the taps, and
+// noting on the way what a verdict needs: where the game began and ended,
+// the cheats that came on, the clock's steps of play.
 #include "replays/player.h"
 
 #include <algorithm>
@@ -34,6 +36,7 @@ bool gravityChanged = false;
 ClockRulesRec clockRules;
 bool inPlayBefore = false;
 int64_t readingBefore = -1;
+size_t passReadings = 0;  // where the pass under way's readings begin
 
 void Failed(const std::string& why) {
   if (failure.empty()) failure = why + " at pass " + std::to_string(PassNumber);
@@ -112,8 +115,6 @@ bool StartPlayback(const ReplayRec& replay, ReplayOutcome& outcome) {
   SetKeyTableTap(PlayKeys);
   return true;
 }
-
-size_t passReadings = 0;
 
 void BeginPlayedPass() {
   readingsLeft = playing->Passes[nextPass++].Readings;
