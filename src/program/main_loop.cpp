@@ -23,17 +23,7 @@
 #include "screens/keys.h"
 #include "screens/menupointer.h"
 #include "screens/modern.h"
-
-namespace {
-
-// A game under way, neither paused nor behind the help screen.
-bool FlyingAGame() {
-  if (Paused || HelpOpen) return false;
-  if (Screen == ScreenModern) return !GameOver;
-  return Screen == ScreenClassic && ClassicScreen != ClassicTitleScreen && !ClassicOver;
-}
-
-}  // namespace
+#include "screens/newgame.h"
 
 void RunCurrentScreen() {
   switch (Screen) {
@@ -48,7 +38,7 @@ void RunCurrentScreen() {
 void RunMainLoopPass() {
   ++PassNumber;
   SetTextEntry(ConsoleOpen || (Screen == ScreenModern && EnteringName));
-  WantPads(!FlyingAGame());
+  WantPads(!GameInFlight());
   DrivePointer();
   PrepareFrame();
   AnimTick = static_cast<int32_t>(GetTickCount());

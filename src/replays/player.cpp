@@ -17,7 +17,6 @@
 #include "replays/clock_rules.h"
 #include "replays/standing.h"
 #include "replays/start_state.h"
-#include "screens/helpscreen.h"
 #include "screens/newgame.h"
 
 namespace {
@@ -63,18 +62,11 @@ void PlayKeys(uint8_t keys[256]) {
   figuresAtKeys = CurrentFigures(playing->Mode);
 }
 
-// Neither paused nor on the help screen, in a game that has not ended.
-bool InPlay(ReplayMode mode) {
-  if (Paused || HelpOpen) return false;
-  if (mode == ReplayMode::Modern) return Screen == ScreenModern && !GameOver;
-  return Screen == ScreenClassic && ClassicScreen == ClassicGameScreen && !ClassicOver;
-}
-
 // A pass's clock: its first reading against the last pass's, while both
 // passes were play. The pass a game began in is only its key handling's
 // part: its readings start no step.
 void JudgeTheClock(size_t firstReading, bool wholePass) {
-  bool inPlay = InPlay(playing->Mode);
+  bool inPlay = GameInFlight();
   if (firstReading < playReading && wholePass) {
     int64_t reading = playing->Clock[firstReading];
     if (inPlay && inPlayBefore && readingBefore >= 0) NoteStepOfPlay(clockRules, reading - readingBefore, PassNumber);

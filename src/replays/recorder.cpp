@@ -113,15 +113,9 @@ void AddPass(ReplayRec& r, const uint32_t* readings, size_t count, const std::ve
   r.Passes.push_back(added);
 }
 
-std::string TrimmedName(const std::string& name) {
-  size_t end = name.find_last_not_of(' ');
-  return end == std::string::npos ? "" : name.substr(0, end + 1);
-}
-
 void EndGame(const ReplayFiguresRec& figures) {
   game.Figures = figures;
-  if (game.Mode == ReplayMode::Modern && NewScoreRank >= 0 && NewScoreRank < 5 && Difficulty >= 1 && Difficulty <= 3)
-    game.PlayerName = TrimmedName(HighScores[Difficulty][NewScoreRank].Name);
+  game.PlayerName = TypedName(game.Mode);
   ended.push_back(std::move(game));
   game = ReplayRec();
   phase = Phase::Idle;

@@ -33,11 +33,8 @@ bool ReadKept(const std::string& name, ReplayRec& replay, std::string& reason) {
 // A modern game whose score and name stand in its difficulty's table.
 bool InHighScoreTable(const ReplayRec& replay) {
   if (replay.Mode != ReplayMode::Modern || replay.Difficulty < 1 || replay.Difficulty > 3) return false;
-  for (const HighScoreRow& row : HighScores[replay.Difficulty]) {
-    size_t end = row.Name.find_last_not_of(' ');
-    std::string name = end == std::string::npos ? "" : row.Name.substr(0, end + 1);
-    if (row.Score == replay.Figures.Score && name == replay.PlayerName) return true;
-  }
+  for (const HighScoreRow& row : HighScores[replay.Difficulty])
+    if (row.Score == replay.Figures.Score && TypedPart(row.Name) == replay.PlayerName) return true;
   return false;
 }
 

@@ -3,6 +3,8 @@
 // closed while the name is typed ends it with the name as far as typed.
 #include "replays/standing.h"
 
+#include <cstring>
+
 #include "classic/classic.h"
 #include "core/loop.h"
 #include "core/state.h"
@@ -36,10 +38,40 @@ bool SameFigures(const ReplayFiguresRec& a, const ReplayFiguresRec& b) {
          a.BombsOnTarget == b.BombsOnTarget && a.SoldiersMissed == b.SoldiersMissed && a.Medal == b.Medal;
 }
 
+namespace {
+
+struct CheatRec {
+  const char* Variable;
+  uint32_t Flag;
+  const bool* On;
+};
+
+constexpr CheatRec kCheats[] = {
+    {"CheatsUnlocked", ReplayCheatsUnlocked, &CheatsUnlocked},
+    {"CheatInvulnerable", ReplayCheatInvulnerable, &CheatInvulnerable},
+    {"CheatBounce", ReplayCheatBounce, &CheatBounce},
+    {"CheatClassicPhysics", ReplayCheatClassicPhysics, &CheatClassicPhysics},
+    {"CheatUpgradeCratesOnly", ReplayCheatUpgradeCratesOnly, &CheatUpgradeCratesOnly},
+};
+
+}  // namespace
+
+std::string TypedName(ReplayMode mode) {
+  if (mode != ReplayMode::Modern || NewScoreRank < 0 || NewScoreRank > 4 || Difficulty < 1 || Difficulty > 3) return "";
+  return TypedPart(HighScores[Difficulty][NewScoreRank].Name);
+}
+
 uint32_t CheatFlags() {
-  return (CheatsUnlocked ? ReplayCheatsUnlocked : 0) | (CheatInvulnerable ? ReplayCheatInvulnerable : 0) |
-         (CheatBounce ? ReplayCheatBounce : 0) | (CheatClassicPhysics ? ReplayCheatClassicPhysics : 0) |
-         (CheatUpgradeCratesOnly ? ReplayCheatUpgradeCratesOnly : 0);
+  uint32_t flags = 0;
+  for (const CheatRec& cheat : kCheats)
+    if (*cheat.On) flags |= cheat.Flag;
+  return flags;
+}
+
+uint32_t CheatFlagNamed(const char* variable) {
+  for (const CheatRec& cheat : kCheats)
+    if (std::strcmp(cheat.Variable, variable) == 0) return cheat.Flag;
+  return 0;
 }
 
 bool GameReached(ReplayMode mode) {

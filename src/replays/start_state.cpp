@@ -16,6 +16,7 @@
 #include "forces/popups.h"
 #include "forces/soldiers.h"
 #include "forces/tanks.h"
+#include "replays/standing.h"
 #include "screens/console.h"
 #include "screens/frontend.h"
 #include "screens/helpscreen.h"
@@ -326,27 +327,13 @@ bool PlaceIsAStart(const PlaceRec& p, ReplayMode mode, StartKind& kind, std::str
   return true;
 }
 
-bool CheatOption(const char* name, uint32_t cheats) {
-  const struct {
-    const char* Name;
-    uint32_t Flag;
-  } kFlags[] = {{"CheatsUnlocked", ReplayCheatsUnlocked},
-                {"CheatInvulnerable", ReplayCheatInvulnerable},
-                {"CheatBounce", ReplayCheatBounce},
-                {"CheatClassicPhysics", ReplayCheatClassicPhysics},
-                {"CheatUpgradeCratesOnly", ReplayCheatUpgradeCratesOnly}};
-  for (const auto& flag : kFlags)
-    if (std::strcmp(flag.Name, name) == 0) return (cheats & flag.Flag) != 0;
-  return false;
-}
-
 // An option of the start state agrees with the head's.
 bool AgreesWithTheHead(const StartFieldRec& field, const KeptValues& part, const ReplayRec& r) {
   const char* name = field.Variable.Name;
   double value = Scalar(part, field.Variable.Type);
   if (std::strcmp(name, "Difficulty") == 0) return value == r.Difficulty;
   if (std::strcmp(name, "Gravity") == 0) return std::memcmp(part.Bytes.data(), &r.Gravity, sizeof r.Gravity) == 0;
-  return value == (CheatOption(name, r.Cheats) ? 1 : 0);
+  return value == ((r.Cheats & CheatFlagNamed(name)) != 0 ? 1 : 0);
 }
 
 void NotePlace(PlaceRec& place, const char* name, double value) {

@@ -67,15 +67,6 @@ bool PackIsKnown(const ReplayRec& replay) {
   return false;
 }
 
-// The name the replayed game typed into its table: none unless it entered one.
-std::string TypedName(const ReplayRec& replay) {
-  if (replay.Mode != ReplayMode::Modern || NewScoreRank < 0 || NewScoreRank > 4 || Difficulty < 1 || Difficulty > 3)
-    return "";
-  const std::string& name = HighScores[Difficulty][NewScoreRank].Name;
-  size_t end = name.find_last_not_of(' ');
-  return end == std::string::npos ? "" : name.substr(0, end + 1);
-}
-
 }  // namespace
 
 bool CheckReplayFile(const ReplayRec& replay, std::string& reason) {
@@ -115,7 +106,7 @@ void JudgeReplayedGame(ReplayVerdictRec& v) {
     return void(v.Reason = "the figures in the file differ from the replayed ones (score " +
                            std::to_string(r.Figures.Score) + " in the file, " + std::to_string(o.Figures.Score) +
                            " replayed)");
-  if (TypedName(r) != r.PlayerName) return void(v.Reason = "the name in the file was never typed in the game");
+  if (TypedName(r.Mode) != r.PlayerName) return void(v.Reason = "the name in the file was never typed in the game");
   v.Valid = true;
 }
 

@@ -73,6 +73,11 @@ std::string HighScoreName(const std::string& text) {
   return name;
 }
 
+std::string TypedPart(const std::string& tableName) {
+  size_t end = tableName.find_last_not_of(' ');
+  return end == std::string::npos ? "" : tableName.substr(0, end + 1);
+}
+
 void ParseHighScoreBytes(const uint8_t* bytes, size_t size) {
   ByteSource file{bytes, size};
   for (int d = 1; d <= 3; d++) {

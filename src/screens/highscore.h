@@ -49,3 +49,5 @@ void ParseHighScoreBytes(const uint8_t* bytes, size_t size);
 std::string HighScoreFileBytes();
 // Any text as a table name: cut to 12 characters, padded with spaces.
 std::string HighScoreName(const std::string& text);
+// A table name without its padding: the name as it was typed.
+std::string TypedPart(const std::string& tableName);

@@ -18,6 +18,7 @@
 #include "screens/console.h"
 #include "screens/frontend.h"
 #include "screens/helpscreen.h"
+#include "screens/newgame.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ struct ClickRec {
   int Steps = 0;
   bool TappedLastPass = false;
 } click;
-
-bool Playing() {
-  if (HelpOpen || Paused) return false;
-  return (Screen == ScreenModern && !GameOver) ||
-         (Screen == ScreenClassic && ClassicScreen == ClassicGameScreen && !ClassicOver);
-}
 
 void ShowPointer(bool shown) {
   if (shown != pointerShown) ShowCursor(shown);
@@ -100,7 +95,7 @@ void DrivePointer() {
   if (pointer.Moved || pointer.Clicked) {
     lastMoved = now;
     ShowPointer(true);
-  } else if (pointerShown && Playing() && now - lastMoved > kPointerRestMs) {
+  } else if (pointerShown && GameInFlight() && now - lastMoved > kPointerRestMs) {
     ShowPointer(false);
   }
   if (pointer.Clicked) TakeClick(pointer.ClickX, pointer.ClickY);

@@ -3,12 +3,14 @@
 #include "screens/newgame.h"
 
 #include "classic/classic.h"
+#include "core/loop.h"
 #include "core/state.h"
 #include "forces/crates.h"
 #include "forces/popups.h"
 #include "forces/soldiers.h"
 #include "forces/tanks.h"
 #include "platform/random.h"
+#include "screens/helpscreen.h"
 #include "world/bombs.h"
 #include "world/chopper.h"
 #include "world/level.h"
@@ -33,6 +35,12 @@ void NewGame() {
   ResetGameModules();
   Randomize();
   ResetLevel();
+}
+
+bool GameInFlight() {
+  if (Paused || HelpOpen) return false;
+  return (Screen == ScreenModern && !GameOver) ||
+         (Screen == ScreenClassic && ClassicScreen == ClassicGameScreen && !ClassicOver);
 }
 
 void TogglePause() {

@@ -16,6 +16,9 @@ void ResetGameModules();
 // A new game: the modules reset, the random source reseeded from the clock
 // and the level drawn.
 void NewGame();
+// A game under way: its screen up and not ended, neither paused nor behind
+// the help screen.
+bool GameInFlight();
 
 // The pause keys P, F3 and Pause, in the modern and the classic game alike.
 void TogglePause();
